@@ -1,0 +1,39 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Raised when a file cannot be opened, read or written; the message names the file and the
+// reason given by the system.
+class EInOutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string ExecutablePath();
+std::string CurrentDir();
+bool PathExists(const std::string& path);
+// An existing entry that is not a folder (links are followed).
+bool FileExists(const std::string& path);
+bool DirExists(const std::string& path);
+
+// Reads the whole file; raises EInOutError when it cannot be opened or read.
+std::string ReadWholeFile(const std::string& path);
+// Writes through a temporary file in the same folder that is renamed over the target, so a
+// failed write never leaves a truncated file behind; raises EInOutError.
+void WriteFileAtomic(const std::string& path, std::string_view content);
+
+// Everything up to, not including, the last "/" ("" when there is none; "/" for "/x").
+std::string ExtractFileDir(const std::string& path);
+// Everything after the last "/".
+std::string ExtractFileName(const std::string& path);
+// From the last dot of the file name on, dot included; "" when the only dot is the first byte
+// of the name or there is none.
+std::string ExtractFileExt(const std::string& path);
+std::string IncludeTrailingSlash(const std::string& path);
+
+// Makes a path absolute: relative to the current folder, a leading "~" standing for $HOME,
+// "." and ".." segments resolved, repeated "/" collapsed. When backslashAsSeparator is set,
+// backslashes count as separators too.
+std::string ExpandPath(const std::string& path, bool backslashAsSeparator = false);

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/MRU.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+using TJson = nlohmann::ordered_json;
+
+struct TMonitorRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The screen as the window toolkit reports it; the window mode supplies it so that a stored
+// window position on a monitor that is gone is moved back into view.
+class IScreenGeometry {
+public:
+    virtual ~IScreenGeometry() = default;
+    virtual std::vector<TMonitorRect> Monitors() const = 0;
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+};
+
+class TfrmMainSettings {
+public:
+    int x = 80;
+    int y = 80;
+    int width = 900;
+    int height = 600;
+    bool maximized = false;
+
+    TJson ToJson() const;
+    // Without a screen the stored position is taken as it is.
+    void FromJson(const TJson& value, const IScreenGeometry* screen);
+};
+
+class TGeneralSettings {
+public:
+    bool checkOnOpen = true;
+    std::string sourceExtensions = "cpp,h,hpp,c,cc,cxx,dfm";
+    std::string fallbackCodepage = "cp1250";
+    std::vector<std::string> ignoredPaths;
+
+    TJson ToJson() const;
+    void FromJson(const TJson& value);
+    bool IsIgnored(const std::string& fileName) const;
+};
+
+class TTabOrderSettings {
+public:
+    bool enabled = true;
+    bool checkDuplicates = true;
+    bool checkGaps = true;
+    bool checkVisualOrder = true;
+    int mode = 0;
+    int tolerance = 8;
+
+    TJson ToJson() const;
+    void FromJson(const TJson& value);
+};
+
+class TSpellSettings {
+public:
+    bool enabled = true;
+    std::string languages = "en_US";
+    bool checkDfm = true;
+    bool checkComments = true;
+    bool checkStrings = true;
+    bool skipCodeLikeComments = true;
+    std::string dfmProperties = "Caption,Hint,Title,TextHint,Text,Items.Strings,Lines.Strings,"
+                                "EditLabel.Caption,DisplayLabel";
+    int minWordLength = 3;
+    bool skipAllCaps = true;
+    int camelCase = 0;
+    int maxSuggestions = 8;
+    std::vector<std::string> ignoreWords;
+
+    TJson ToJson() const;
+    void FromJson(const TJson& value);
+    // Whether ignoreWords holds the word, compared without regard to letter case.
+    bool IsIgnoredWord(const std::string& word) const;
+};
+
+class TAppSettings {
+public:
+    // The settings file is the executable's path with its extension replaced by ".cfg".
+    TAppSettings();
+    explicit TAppSettings(std::string fileName);
+
+    TfrmMainSettings frmMain;
+    TGeneralSettings general;
+    TTabOrderSettings tabOrder;
+    TSpellSettings spelling;
+    TMru mruProjects;
+    TMru mruFolders;
+    std::string FileName;
+    // Set by the window mode before Load; null in the command-line mode.
+    const IScreenGeometry* Screen = nullptr;
+
+    // Never fails: whatever cannot be read keeps its current value.
+    void Load();
+    // Raises EInOutError when the file cannot be written; the old file is then untouched.
+    void Save() const;
+    std::string ToText() const;
+    void FromText(const std::string& text);
+};
+
+// The settings of the running program.
+extern TAppSettings AppSettings;
+
+// The executable's path with its extension replaced by ".cfg" (appended when there is none).
+std::string SettingsFileNameFor(const std::string& executablePath);

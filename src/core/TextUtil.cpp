@@ -1,0 +1,204 @@
+#include "core/TextUtil.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <iconv.h>
+#include <utf8proc.h>
+
+namespace {
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+bool IsContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+} // namespace
+
+std::string TrimControl(std::string_view s) {
+    size_t begin = 0;
+    size_t end = s.size();
+    while (begin < end && static_cast<unsigned char>(s[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32)
+        --end;
+    return std::string(s.substr(begin, end - begin));
+}
+
+std::string AsciiUpper(std::string_view s) {
+    std::string result(s);
+    for (char& c : result)
+        c = UpperAscii(c);
+    return result;
+}
+
+std::string AsciiLower(std::string_view s) {
+    std::string result(s);
+    for (char& c : result)
+        c = LowerAscii(c);
+    return result;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareTextAscii(a, b) == 0;
+}
+
+int CompareTextAscii(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(UpperAscii(a[i]));
+        const auto cb = static_cast<unsigned char>(UpperAscii(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool StartsWithAsciiNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && SameTextAscii(s.substr(0, prefix.size()), prefix);
+}
+
+std::vector<std::string> SplitString(std::string_view s, char delimiter) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t pos = s.find(delimiter, start);
+        if (pos == std::string_view::npos) {
+            parts.emplace_back(s.substr(start));
+            return parts;
+        }
+        parts.emplace_back(s.substr(start, pos - start));
+        start = pos + 1;
+    }
+}
+
+std::string RemoveChar(std::string_view s, char c) {
+    std::string result;
+    result.reserve(s.size());
+    for (char ch : s)
+        if (ch != c)
+            result += ch;
+    return result;
+}
+
+std::string ReplaceChar(std::string_view s, char from, char to) {
+    std::string result(s);
+    for (char& ch : result)
+        if (ch == from)
+            ch = to;
+    return result;
+}
+
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string result(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size > 0)
+        std::vsnprintf(result.data(), result.size() + 1, format, args);
+    va_end(args);
+    return result;
+}
+
+int Utf8SequenceLength(std::string_view s, size_t pos) {
+    if (pos >= s.size())
+        return 0;
+    const auto lead = static_cast<unsigned char>(s[pos]);
+    auto at = [&](size_t k) { return static_cast<unsigned char>(s[pos + k]); };
+    const size_t left = s.size() - pos - 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return (left >= 1 && IsContinuation(at(1))) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 2 || !IsContinuation(at(1)) || !IsContinuation(at(2)))
+            return 0;
+        if ((lead == 0xE0 && at(1) < 0xA0) || (lead == 0xED && at(1) > 0x9F))
+            return 0;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 3 || !IsContinuation(at(1)) || !IsContinuation(at(2)) || !IsContinuation(at(3)))
+            return 0;
+        if ((lead == 0xF0 && at(1) < 0x90) || (lead == 0xF4 && at(1) > 0x8F))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0xC0 || c >= 0xF8) {
+            ++i;
+            continue;
+        }
+        const int length = Utf8SequenceLength(s, i);
+        if (length == 0)
+            return false;
+        i += static_cast<size_t>(length);
+    }
+    return true;
+}
+
+std::string Utf8CaseFold(std::string_view s) {
+    std::string result;
+    result.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        utf8proc_int32_t cp = 0;
+        const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
+                                        static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+        if (n <= 0) {
+            result += s[i++];
+            continue;
+        }
+        i += static_cast<size_t>(n);
+        utf8proc_int32_t folded[8];
+        int last = 0;
+        const auto count = utf8proc_decompose_char(cp, folded, 8, UTF8PROC_CASEFOLD, &last);
+        for (utf8proc_ssize_t k = 0; k < count && k < 8; ++k) {
+            utf8proc_uint8_t buffer[4];
+            const auto bytes = utf8proc_encode_char(folded[k], buffer);
+            result.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(bytes));
+        }
+    }
+    return result;
+}
+
+bool ConvertEncoding(std::string_view fromCode, std::string_view toCode, std::string_view in,
+                     std::string& out) {
+    iconv_t cd = iconv_open(std::string(toCode).c_str(), std::string(fromCode).c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::string result;
+    result.resize(in.size() * 4 + 16);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = result.data();
+    size_t dstLeft = result.size();
+    while (srcLeft > 0) {
+        const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        if (rc != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            const size_t used = result.size() - dstLeft;
+            result.resize(result.size() * 2);
+            dst = result.data() + used;
+            dstLeft = result.size() - used;
+        } else if (errno == EILSEQ || errno == EINVAL) {
+            // An undecodable or truncated sequence: drop one byte and go on.
+            ++src;
+            --srcLeft;
+        } else {
+            break;
+        }
+    }
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    result.resize(result.size() - dstLeft);
+    iconv_close(cd);
+    out = std::move(result);
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Byte-level text helpers shared by every layer. Strings hold UTF-8; letter case is folded for
+// the ASCII letters only unless a function says otherwise.
+
+// Removes the bytes 0 to 32 at both ends.
+std::string TrimControl(std::string_view s);
+std::string AsciiUpper(std::string_view s);
+std::string AsciiLower(std::string_view s);
+bool SameTextAscii(std::string_view a, std::string_view b);
+// Byte-wise comparison with a-z folded to A-Z: negative, zero or positive.
+int CompareTextAscii(std::string_view a, std::string_view b);
+bool StartsWithAsciiNoCase(std::string_view s, std::string_view prefix);
+std::vector<std::string> SplitString(std::string_view s, char delimiter);
+std::string RemoveChar(std::string_view s, char c);
+std::string ReplaceChar(std::string_view s, char from, char to);
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Length (2 to 4) of the well-formed UTF-8 multi-byte sequence that starts at pos, or 0 when
+// none starts there. Over-long forms, surrogates and code points above U+10FFFF are not
+// well-formed.
+int Utf8SequenceLength(std::string_view s, size_t pos);
+// The tolerant validity test used to decide whether a file needs converting: stray continuation
+// bytes and the bytes F8 to FF pass, broken multi-byte sequences and C0/C1 do not.
+bool IsValidUtf8(std::string_view s);
+
+// Unicode case folding (full folding, no language rules); invalid bytes are kept as they are.
+std::string Utf8CaseFold(std::string_view s);
+
+// Converts between two encodings known to iconv. Returns false (and leaves out untouched) when
+// either name is unknown; bytes that cannot be converted are skipped.
+bool ConvertEncoding(std::string_view fromCode, std::string_view toCode, std::string_view in,
+                     std::string& out);

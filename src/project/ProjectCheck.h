@@ -1,0 +1,74 @@
+#pragma once
+
+#include "checks/SpellCheck.h"
+#include "checks/SrcScan.h"
+#include "core/Findings.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDfmObject;
+
+// Called before each file that a run checks: the file's name without folder, its 0-based index
+// in the list, the length of the list, and a flag the handler sets to stop the run.
+using TProgressEvent =
+    std::function<void(const std::string& msg, int current, int total, bool& cancel)>;
+
+// Collects the files of a project, runs the checks over them and keeps what they find.
+class TProjectChecker {
+public:
+    TProjectChecker();
+    virtual ~TProjectChecker();
+    TProjectChecker(const TProjectChecker&) = delete;
+    TProjectChecker& operator=(const TProjectChecker&) = delete;
+
+    TFindingList Findings;
+    TSpellChecker SpellChecker;
+    TSpellOptions SpellOptions;
+    bool SpellAvailable = false;
+    std::vector<std::string> DfmProperties;
+    std::string CurrentFile;
+    TWordList UnknownWords;
+    std::vector<std::string> Log;
+
+    // Fills files with the full paths of what path (a folder, a source or form file, or a
+    // project file) holds. Raises EInOutError when a project file exists but cannot be read.
+    void Collect(const std::string& path, std::vector<std::string>& files);
+    void Run(const std::vector<std::string>& files, bool doTabOrder, bool doSpelling,
+             const TProgressEvent& onProgress = nullptr);
+    void CheckDfmFile(const std::string& fileName, bool doTabOrder, bool doSpelling);
+
+    // Spelling of project texts.
+    void PrepareSpelling();
+    void Suggest(const std::string& word, std::vector<std::string>& list);
+    void AddIgnoredWord(const std::string& word);
+    void SpellText(const std::string& fileName, int line, const std::string& context,
+                   const std::string& text);
+    void SpellSourceFile(const std::string& fileName);
+    void OnSourceFragment(TTextKind kind, int line, const std::string& text);
+    void SpellDfmObject(const TDfmObject& obj, const std::string& fileName);
+
+private:
+    void AddProjectFile(const std::string& projectFile, const std::string& projectDir,
+                        const std::string& name, std::vector<std::string>& files);
+    void ScanFolder(const std::string& dir, std::vector<std::string>& files);
+
+    std::vector<std::string> FExtensions;
+    std::vector<std::pair<unsigned long, unsigned long>> FVisitedDirs;
+};
+
+// Reads a file and decodes it to UTF-8: a byte-order mark is dropped, text that is not valid
+// UTF-8 is converted from the fallback code page of the settings. A binary form file sets
+// isBinary and yields "". Raises EInOutError when the file cannot be read.
+std::string ReadTextFile(const std::string& fileName, bool& isBinary);
+
+// Returns the full path of the existing file that relPath names below baseDir, matching each
+// part without regard to ASCII case when the exact spelling does not exist; "" when none.
+std::string ResolveFile(const std::string& baseDir, const std::string& relPath);
+void AddUnique(std::vector<std::string>& list, const std::string& item);
+
+// The command-line mode; args are the program's arguments without the program name.
+// Returns the exit status.
+int RunCommandLine(const std::vector<std::string>& args);
