@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ public:
     virtual void AddItem(const std::string& caption, bool enabled, std::function<void()> onClick) = 0;
     virtual void AddSeparator() = 0;
 };
+
+// The text of one element of a string list in the settings file: a string as it is, a number or
+// a Boolean as its JSON text; nothing for null, arrays and objects.
+std::optional<std::string> JsonElementText(const nlohmann::ordered_json& element);
 
 using TMruClickEvent = std::function<void(const std::string& path)>;
 

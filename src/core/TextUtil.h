@@ -28,6 +28,9 @@ int Utf8SequenceLength(std::string_view s, size_t pos);
 // bytes and the bytes F8 to FF pass, broken multi-byte sequences and C0/C1 do not.
 bool IsValidUtf8(std::string_view s);
 
+// The UTF-8 bytes of a code point (surrogates encoded like any other); "" above U+10FFFF.
+std::string EncodeUtf8(unsigned long codePoint);
+
 // Unicode case folding (full folding, no language rules); invalid bytes are kept as they are.
 std::string Utf8CaseFold(std::string_view s);
 

@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -51,12 +54,19 @@ public:
     void SpellDfmObject(const TDfmObject& obj, const std::string& fileName);
 
 private:
+    void ReadProjectFile(const std::string& projectFile, std::vector<std::string>& files);
     void AddProjectFile(const std::string& projectFile, const std::string& projectDir,
                         const std::string& name, std::vector<std::string>& files);
     void ScanFolder(const std::string& dir, std::vector<std::string>& files);
+    void AddUnique(std::vector<std::string>& files, const std::string& path);
+    bool HasExtension(const std::string& extension) const;
 
     std::vector<std::string> FExtensions;
-    std::vector<std::pair<unsigned long, unsigned long>> FVisitedDirs;
+    // What the current Collect has added, for constant-time duplicate tests on large trees.
+    std::unordered_set<std::string> FCollected;
+    // Folders already scanned (device, inode): links to folders are followed, but a folder is
+    // never scanned twice, so a cycle of links cannot make the scan endless.
+    std::set<std::pair<unsigned long, unsigned long>> FVisitedDirs;
 };
 
 // Reads a file and decodes it to UTF-8: a byte-order mark is dropped, text that is not valid
@@ -67,7 +77,9 @@ std::string ReadTextFile(const std::string& fileName, bool& isBinary);
 // Returns the full path of the existing file that relPath names below baseDir, matching each
 // part without regard to ASCII case when the exact spelling does not exist; "" when none.
 std::string ResolveFile(const std::string& baseDir, const std::string& relPath);
-void AddUnique(std::vector<std::string>& list, const std::string& item);
+
+// Decodes the character and entity references of XML text (&amp;, &#38;, &#x26;, ...).
+std::string DecodeXmlEntities(std::string_view text);
 
 // The command-line mode; args are the program's arguments without the program name.
 // Returns the exit status.

@@ -1,0 +1,345 @@
+#include "checks/SpellCheck.h"
+
+#include "core/FileUtil.h"
+#include "core/TextUtil.h"
+
+#include <algorithm>
+#include <utf8proc.h>
+
+namespace {
+
+struct TCodePoint {
+    char32_t Code;
+    size_t Length;
+};
+
+// An over-long form (C0 80 for U+0000, E0 80 80, ...) has the shape of a sequence but encodes a
+// code point that has a shorter form; 0 when none starts at pos.
+size_t OverlongLength(std::string_view s, size_t pos) {
+    auto byteAt = [&](size_t k) {
+        return pos + k < s.size() ? static_cast<unsigned char>(s[pos + k]) : 0;
+    };
+    auto continuation = [&](size_t k, unsigned char high) {
+        return byteAt(k) >= 0x80 && byteAt(k) <= high;
+    };
+    const unsigned char lead = byteAt(0);
+    if ((lead == 0xC0 || lead == 0xC1) && continuation(1, 0xBF))
+        return 2;
+    if (lead == 0xE0 && continuation(1, 0x9F) && continuation(2, 0xBF))
+        return 3;
+    if (lead == 0xF0 && continuation(1, 0x8F) && continuation(2, 0xBF) && continuation(3, 0xBF))
+        return 4;
+    return 0;
+}
+
+// A byte that starts no valid sequence counts as one character whose code is the byte's value
+// (so a stray Latin-1 letter still reads as that letter); an over-long form counts as one
+// character with code 0, which is neither letter nor digit.
+TCodePoint DecodeAt(std::string_view s, size_t pos) {
+    const auto lead = static_cast<unsigned char>(s[pos]);
+    if (lead < 0x80)
+        return {lead, 1};
+    const int length = Utf8SequenceLength(s, pos);
+    if (length == 0) {
+        const size_t overlong = OverlongLength(s, pos);
+        return overlong > 0 ? TCodePoint{0, overlong} : TCodePoint{lead, 1};
+    }
+    static constexpr unsigned char leadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t code = lead & leadMask[length];
+    for (int k = 1; k < length; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(s[pos + static_cast<size_t>(k)]) & 0x3F);
+    return {code, static_cast<size_t>(length)};
+}
+
+template <typename TVisit> void ForEachCodePoint(std::string_view s, TVisit visit) {
+    size_t pos = 0;
+    while (pos < s.size()) {
+        const TCodePoint cp = DecodeAt(s, pos);
+        visit(cp.Code, pos);
+        pos += cp.Length;
+    }
+}
+
+int CodePointCount(std::string_view s) {
+    int count = 0;
+    ForEachCodePoint(s, [&](char32_t, size_t) { ++count; });
+    return count;
+}
+
+char32_t ToUpper(char32_t cp) {
+    if (cp < 0x80)
+        return (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
+    return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp)));
+}
+
+char32_t ToLower(char32_t cp) {
+    if (cp < 0x80)
+        return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
+    return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+}
+
+// Latin with its supplements and extensions, Greek and Cyrillic: the scripts the dictionaries
+// in use are written in.
+bool IsLetter(char32_t cp) {
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'))
+        return true;
+    if (cp >= 0xC0 && cp <= 0x24F)
+        return cp != 0xD7 && cp != 0xF7;
+    return cp >= 0x370 && cp <= 0x52F;
+}
+
+bool IsDigit(char32_t cp) { return cp >= '0' && cp <= '9'; }
+bool IsApostrophe(char32_t cp) { return cp == '\'' || cp == 0x2019; }
+bool IsTokenSeparator(char32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == 0xA0;
+}
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
+
+bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
+
+// main.cpp, readme.txt, 1.2.3, self.name: a dot inside the token followed by one to four
+// letters or digits up to its end.
+bool LooksLikeFileName(std::string_view token) {
+    if (token.size() < 3)
+        return false;
+    const size_t dot = token.substr(0, token.size() - 1).rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return false;
+    const std::string_view tail = token.substr(dot + 1);
+    return tail.size() <= 4 && std::all_of(tail.begin(), tail.end(), IsAsciiAlnum);
+}
+
+// Directives and colours (#include, #FF0000), addresses, paths and code are not prose.
+bool IsSkippedToken(std::string_view token) {
+    if (token.size() >= 2 && token[0] == '#' && IsAsciiLetter(token[1]))
+        return true;
+    if (Contains(token, "://") || Contains(token, "@") || Contains(token, "\\"))
+        return true;
+    if (StartsWithAsciiNoCase(token, "www."))
+        return true;
+    if (Contains(token, "::") || Contains(token, "->"))
+        return true;
+    return LooksLikeFileName(token);
+}
+
+// A word is a run of letters, digits and "_"; apostrophes join it once it has begun, so the
+// quote before 'quoted' is left out while don't keeps its apostrophe.
+template <typename TOnWord> void ExtractWords(std::string_view token, TOnWord onWord) {
+    constexpr size_t none = std::string_view::npos;
+    size_t wordStart = none;
+    ForEachCodePoint(token, [&](char32_t cp, size_t pos) {
+        const bool inWord = wordStart != none;
+        if (IsLetter(cp) || IsDigit(cp) || cp == '_' || (inWord && IsApostrophe(cp))) {
+            if (!inWord)
+                wordStart = pos;
+        } else if (inWord) {
+            onWord(token.substr(wordStart, pos - wordStart));
+            wordStart = none;
+        }
+    });
+    if (wordStart != none)
+        onWord(token.substr(wordStart));
+}
+
+// Typographic apostrophes become ASCII ones and trailing ones go (users' is users); the result
+// is a view of word or of scratch.
+std::string_view NormalizeWord(std::string_view word, std::string& scratch) {
+    static constexpr std::string_view typographic = "\u2019";
+    std::string_view result = word;
+    if (Contains(word, typographic)) {
+        scratch.assign(word);
+        for (size_t at = scratch.find(typographic); at != std::string::npos;
+             at = scratch.find(typographic, at + 1))
+            scratch.replace(at, typographic.size(), "'");
+        result = scratch;
+    }
+    while (!result.empty() && result.back() == '\'')
+        result.remove_suffix(1);
+    return result;
+}
+
+struct TWordShape {
+    bool HasDigitOrUnderscore = false;
+    // An upper-case letter follows a lower-case one: getValue, iPhone, McDonald.
+    bool MixedCase = false;
+    bool AllUpper = true;
+    int Length = 0;
+};
+
+TWordShape ShapeOf(std::string_view word) {
+    TWordShape shape;
+    bool afterLower = false;
+    ForEachCodePoint(word, [&](char32_t cp, size_t) {
+        ++shape.Length;
+        if (IsDigit(cp) || cp == '_')
+            shape.HasDigitOrUnderscore = true;
+        const char32_t upper = ToUpper(cp);
+        if (upper != cp)
+            shape.AllUpper = false;
+        if (!IsLetter(cp))
+            return;
+        const bool isUpperLetter = upper == cp && ToLower(cp) != cp;
+        if (isUpperLetter && afterLower)
+            shape.MixedCase = true;
+        afterLower = !isUpperLetter;
+    });
+    return shape;
+}
+
+} // namespace
+
+bool TWordList::Contains(std::string_view word) const {
+    return FFolded.contains(Utf8CaseFold(word));
+}
+
+bool TWordList::Add(const std::string& word) {
+    if (!FFolded.insert(Utf8CaseFold(word)).second)
+        return false;
+    FItems.push_back(word);
+    return true;
+}
+
+void TWordList::Clear() {
+    FItems.clear();
+    FFolded.clear();
+}
+
+TSpellChecker::TSpellChecker() = default;
+TSpellChecker::~TSpellChecker() = default;
+
+void TSpellChecker::LoadDictionaries(const std::string& folder,
+                                     const std::vector<std::string>& languages) {
+    FDictionaries.clear();
+    ClearCaches();
+    FErrors.clear();
+    if (!HunspellAvailable()) {
+        FErrors.push_back("libhunspell not found (install package libhunspell-1.7-0 or similar)");
+        return;
+    }
+    for (const std::string& entry : languages) {
+        const std::string language = TrimControl(entry);
+        if (language.empty())
+            continue;
+        const std::string base = IncludeTrailingSlash(folder) + language;
+        try {
+            FDictionaries.push_back(
+                std::make_unique<THunspell>(base + ".aff", base + ".dic", language));
+        } catch (const std::exception& e) {
+            FErrors.push_back(language + ": " + e.what());
+        }
+    }
+}
+
+void TSpellChecker::SetIgnoreList(const std::vector<std::string>& words) {
+    FIgnoreList.clear();
+    for (const std::string& word : words)
+        FIgnoreList.insert(Utf8CaseFold(word));
+    ClearCaches();
+}
+
+void TSpellChecker::AddIgnoredWord(const std::string& word) {
+    FIgnoreList.insert(Utf8CaseFold(word));
+    FUnknownCache.clear();
+}
+
+void TSpellChecker::Suggest(const std::string& word, std::vector<std::string>& list,
+                            int maxCount) {
+    for (const auto& dictionary : FDictionaries)
+        dictionary->Suggest(word, list, maxCount);
+}
+
+void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& options,
+                              TWordList& unknownWords) {
+    std::string scratch;
+    auto checkToken = [&](std::string_view token) {
+        if (IsSkippedToken(token))
+            return;
+        ExtractWords(token, [&](std::string_view word) {
+            const std::string_view normalized = NormalizeWord(word, scratch);
+            if (!normalized.empty())
+                CheckWord(normalized, options, unknownWords);
+        });
+    };
+    constexpr size_t none = std::string_view::npos;
+    size_t tokenStart = none;
+    ForEachCodePoint(text, [&](char32_t cp, size_t pos) {
+        if (!IsTokenSeparator(cp)) {
+            if (tokenStart == none)
+                tokenStart = pos;
+            return;
+        }
+        if (tokenStart != none)
+            checkToken(text.substr(tokenStart, pos - tokenStart));
+        tokenStart = none;
+    });
+    if (tokenStart != none)
+        checkToken(text.substr(tokenStart));
+}
+
+bool TSpellChecker::IsKnownWord(std::string_view word) {
+    if (FKnownCache.contains(word))
+        return true;
+    if (FUnknownCache.contains(word))
+        return false;
+    std::string key(word);
+    const bool known = AskIgnoreListAndDictionaries(key);
+    (known ? FKnownCache : FUnknownCache).insert(std::move(key));
+    return known;
+}
+
+bool TSpellChecker::AskIgnoreListAndDictionaries(const std::string& word) {
+    if (FIgnoreList.contains(Utf8CaseFold(word)))
+        return true;
+    return std::any_of(FDictionaries.begin(), FDictionaries.end(),
+                       [&](const auto& dictionary) { return dictionary->Spell(word); });
+}
+
+// Identifiers (Form1, my_var), short words and, as configured, words in capitals and mixed-case
+// words are left alone.
+void TSpellChecker::CheckWord(std::string_view word, const TSpellOptions& options,
+                              TWordList& unknownWords) {
+    const TWordShape shape = ShapeOf(word);
+    if (shape.HasDigitOrUnderscore || shape.Length < options.MinWordLength)
+        return;
+    if (options.SkipAllCaps && shape.AllUpper)
+        return;
+    if (!shape.MixedCase)
+        ReportIfUnknown(word, unknownWords);
+    else if (options.CamelCase == ccSplit)
+        CheckCamelCaseParts(word, options, unknownWords);
+}
+
+// A part starts at each upper-case character that follows a lower-case one: getJsonValue is
+// get, Json, Value; parseHTMLText is parse, HTMLText. Capitals are not skipped here, since the
+// part HTMLText was never meant as an abbreviation of its own.
+void TSpellChecker::CheckCamelCaseParts(std::string_view word, const TSpellOptions& options,
+                                        TWordList& unknownWords) {
+    auto checkPart = [&](std::string_view part) {
+        if (CodePointCount(part) >= options.MinWordLength)
+            ReportIfUnknown(part, unknownWords);
+    };
+    size_t partStart = 0;
+    bool afterLower = false;
+    ForEachCodePoint(word, [&](char32_t cp, size_t pos) {
+        const bool isLower = ToLower(cp) == cp;
+        if (afterLower && !isLower) {
+            checkPart(word.substr(partStart, pos - partStart));
+            partStart = pos;
+        }
+        afterLower = isLower;
+    });
+    checkPart(word.substr(partStart));
+}
+
+void TSpellChecker::ReportIfUnknown(std::string_view word, TWordList& unknownWords) {
+    if (!IsKnownWord(word))
+        unknownWords.Add(std::string(word));
+}
+
+void TSpellChecker::ClearCaches() {
+    FKnownCache.clear();
+    FUnknownCache.clear();
+}

@@ -1,0 +1,78 @@
+#include "core/MRU.h"
+
+#include "core/FileUtil.h"
+
+#include <algorithm>
+
+std::optional<std::string> JsonElementText(const nlohmann::ordered_json& element) {
+    if (element.is_string())
+        return element.get<std::string>();
+    if (element.is_number() || element.is_boolean())
+        return element.dump();
+    return std::nullopt;
+}
+
+void TMru::Add(const std::string& path) {
+    // The argument may be one of our own entries; copy it before the list changes.
+    std::string entry = path;
+    const auto existing = std::find(FItems.begin(), FItems.end(), entry);
+    if (existing != FItems.end())
+        FItems.erase(existing);
+    if (FItems.size() >= static_cast<size_t>(MaxEntries))
+        FItems.erase(FItems.begin());
+    FItems.push_back(std::move(entry));
+}
+
+void TMru::RemoveObsolete() {
+    for (size_t i = FItems.size(); i-- > 0;)
+        if (!FileExists(FItems[i]) && !DirExists(FItems[i]))
+            FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void TMru::LoadFromJson(const nlohmann::ordered_json& value) {
+    if (!value.is_array())
+        return;
+    FItems.clear();
+    for (const auto& element : value)
+        if (std::optional<std::string> path = JsonElementText(element))
+            Add(*path);
+}
+
+nlohmann::ordered_json TMru::SaveToJson() const {
+    nlohmann::ordered_json result = nlohmann::ordered_json::array();
+    for (const std::string& path : FItems)
+        result.push_back(path);
+    return result;
+}
+
+void TMru::BuildMenu(IMenuBuilder* menu, TMruClickEvent onClick) {
+    FParentItem = menu;
+    FOnClick = std::move(onClick);
+    if (!menu)
+        return;
+    menu->ClearItems();
+    if (FItems.empty())
+        menu->AddItem("- empty -", false, nullptr);
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        menu->AddItem(*it, true, [this, path = *it] {
+            // The handler typically reopens the path and rebuilds this menu, which destroys
+            // this closure while it runs: keep the path and the handler in locals.
+            const std::string clicked = path;
+            const TMruClickEvent handler = FOnClick;
+            if (handler)
+                handler(clicked);
+        });
+    menu->AddSeparator();
+    menu->AddItem("Remove obsolete entries", true, [this] {
+        RemoveObsolete();
+        Rebuild();
+    });
+    menu->AddItem("Clear list", true, [this] {
+        Clear();
+        Rebuild();
+    });
+}
+
+// Only members of this list are used from here on, never the closure that called it, which the
+// rebuild destroys.
+void TMru::Rebuild() { BuildMenu(FParentItem, FOnClick); }

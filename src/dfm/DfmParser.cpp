@@ -1,0 +1,586 @@
+#include "dfm/DfmParser.h"
+
+#include "core/TextUtil.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Far beyond any form a designer writes, yet low enough that the recursive descent (and every
+// recursive walk over the tree afterwards) stays well inside a thread's stack.
+constexpr int MaxNestingDepth = 1000;
+
+enum TCharClass : uint8_t {
+    ccSpace = 1,       // skipped between tokens (the line feed is handled on its own)
+    ccNameStart = 2,   // ASCII bytes that begin an identifier
+    ccNamePart = 4,    // ASCII bytes that continue one
+    ccNumberStart = 8, // bytes that begin a number
+    ccNumberPart = 16, // bytes that continue one (signs after an exponent are handled apart)
+};
+
+constexpr std::array<uint8_t, 256> MakeCharClasses() {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 1; c <= 32; ++c)
+        if (c != '\n')
+            classes[c] |= ccSpace;
+    for (int c = 0; c < 128; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        const bool hexLetter = (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        if (letter)
+            classes[c] |= ccNameStart | ccNamePart;
+        if (digit || c == '.')
+            classes[c] |= ccNamePart;
+        if (digit || c == '$' || c == '-')
+            classes[c] |= ccNumberStart;
+        if (digit || hexLetter || c == '.')
+            classes[c] |= ccNumberPart;
+    }
+    return classes;
+}
+
+constexpr std::array<uint8_t, 256> CharClasses = MakeCharClasses();
+
+bool HasClass(unsigned char c, uint8_t charClass) { return (CharClasses[c] & charClass) != 0; }
+
+bool IsByteOrderMark(std::string_view text, size_t pos) {
+    return text.size() - pos >= 3 && text.compare(pos, 3, "\xEF\xBB\xBF") == 0;
+}
+
+enum TDigitsResult { drNone, drOk, drOverflow };
+
+int DigitValue(unsigned char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    return 99;
+}
+
+// Consumes the longest run of digits of the base at pos; the value is only meaningful on drOk.
+TDigitsResult ReadDigits(std::string_view s, size_t& pos, unsigned base, uint64_t& value) {
+    const size_t start = pos;
+    bool overflow = false;
+    value = 0;
+    for (; pos < s.size(); ++pos) {
+        const auto digit = static_cast<unsigned>(DigitValue(static_cast<unsigned char>(s[pos])));
+        if (digit >= base)
+            break;
+        overflow = overflow || value > (UINT64_MAX - digit) / base;
+        value = value * base + digit;
+    }
+    if (pos == start)
+        return drNone;
+    return overflow ? drOverflow : drOk;
+}
+
+int32_t LowBits32(uint64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+void AppendUtf8(std::string& out, int32_t code) {
+    const auto cp = static_cast<uint32_t>(code);
+    if (code < 0 || cp > 0x10FFFF)
+        return;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+EDfmParseError::EDfmParseError(const std::string& message, int line)
+    : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
+
+// ---------------------------------------------------------------------------------------------
+// TLexer
+
+TLexer::TLexer(std::string_view text)
+    : Text(text), Pos(0), Line(1), TokenKind(dtkEof), TokenLine(1) {
+    Next();
+}
+
+void TLexer::Error(const std::string& msg) const { throw EDfmParseError(msg, TokenLine); }
+
+void TLexer::Next() {
+    SkipWhitespace();
+    TokenLine = Line;
+    Token.clear();
+    if (Pos >= Text.size()) {
+        TokenKind = dtkEof;
+        return;
+    }
+    const auto c = static_cast<unsigned char>(Text[Pos]);
+    if (HasClass(c, ccNameStart) || (c >= 0x80 && NameCharLength(Pos) > 0))
+        ReadIdentifier();
+    else if (HasClass(c, ccNumberStart))
+        ReadNumber();
+    else if (c == '\'' || c == '#')
+        ReadString();
+    else if (c == '{')
+        ReadBinary();
+    else {
+        TokenKind = dtkSymbol;
+        Token.assign(1, static_cast<char>(c));
+        ++Pos;
+    }
+}
+
+void TLexer::SkipWhitespace() {
+    const size_t size = Text.size();
+    while (Pos < size) {
+        const auto c = static_cast<unsigned char>(Text[Pos]);
+        if (HasClass(c, ccSpace)) {
+            ++Pos;
+        } else if (c == '\n') {
+            ++Line;
+            ++Pos;
+        } else if (c == 0xEF && IsByteOrderMark(Text, Pos)) {
+            Pos += 3;
+        } else {
+            return;
+        }
+    }
+}
+
+// Bytes taken by the name character at pos: ASCII letters, digits, "_" and ".", or one
+// well-formed UTF-8 sequence other than the byte-order mark (which separates like a blank).
+size_t TLexer::NameCharLength(size_t pos) const {
+    if (pos >= Text.size())
+        return 0;
+    const auto c = static_cast<unsigned char>(Text[pos]);
+    if (c < 0x80)
+        return HasClass(c, ccNamePart) ? 1 : 0;
+    if (IsByteOrderMark(Text, pos))
+        return 0;
+    return static_cast<size_t>(Utf8SequenceLength(Text, pos));
+}
+
+void TLexer::ReadIdentifier() {
+    const size_t start = Pos;
+    while (const size_t length = NameCharLength(Pos))
+        Pos += length;
+    TokenKind = dtkIdentifier;
+    Token.assign(Text.substr(start, Pos - start));
+}
+
+void TLexer::ReadNumber() {
+    const size_t start = Pos++;
+    const size_t size = Text.size();
+    while (Pos < size) {
+        const auto c = static_cast<unsigned char>(Text[Pos]);
+        const bool exponentSign =
+            (c == '+' || c == '-') && (Text[Pos - 1] == 'E' || Text[Pos - 1] == 'e');
+        if (!HasClass(c, ccNumberPart) && !exponentSign)
+            break;
+        ++Pos;
+    }
+    TokenKind = dtkNumber;
+    Token.assign(Text.substr(start, Pos - start));
+}
+
+// Quoted segments and "#" codes that touch each other form one string.
+void TLexer::ReadString() {
+    TokenKind = dtkString;
+    while (Pos < Text.size()) {
+        if (Text[Pos] == '\'')
+            ReadQuotedSegment();
+        else if (Text[Pos] == '#')
+            ReadCharacterCode();
+        else
+            return;
+    }
+}
+
+void TLexer::ReadQuotedSegment() {
+    const size_t size = Text.size();
+    ++Pos;
+    while (true) {
+        const size_t runStart = Pos;
+        while (Pos < size && Text[Pos] != '\'' && Text[Pos] != '\n')
+            ++Pos;
+        Token.append(Text.data() + runStart, Pos - runStart);
+        if (Pos >= size)
+            return;
+        if (Text[Pos] == '\n')
+            Error("unterminated string");
+        if (Pos + 1 < size && Text[Pos + 1] == '\'') {
+            Token += '\'';
+            Pos += 2;
+            continue;
+        }
+        ++Pos;
+        return;
+    }
+}
+
+void TLexer::ReadCharacterCode() {
+    ++Pos;
+    unsigned base = 10;
+    if (Pos < Text.size() && Text[Pos] == '$') {
+        base = 16;
+        ++Pos;
+    }
+    uint64_t value = 0;
+    const bool readable = ReadDigits(Text, Pos, base, value) == drOk;
+    AppendUtf8(Token, readable ? LowBits32(value) : '?');
+}
+
+// A "{" inside the block is plain data; the block needs no closing brace at the end of the text.
+void TLexer::ReadBinary() {
+    const size_t start = Pos;
+    const size_t close = Text.find('}', Pos + 1);
+    const size_t end = close == std::string_view::npos ? Text.size() : close + 1;
+    const std::string_view block = Text.substr(start, end - start);
+    Line += static_cast<int>(std::count(block.begin(), block.end(), '\n'));
+    TokenKind = dtkBinary;
+    Token.assign(block);
+    Pos = end;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree
+
+TDfmObject::~TDfmObject() {
+    std::vector<std::unique_ptr<TDfmObject>> pending = std::move(Children);
+    while (!pending.empty()) {
+        std::unique_ptr<TDfmObject> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->Children)
+            pending.push_back(std::move(child));
+        node->Children.clear();
+    }
+}
+
+const TDfmProp* TDfmObject::FindProp(std::string_view name) const {
+    for (const auto& prop : Props)
+        if (SameTextAscii(prop->Name, name))
+            return prop.get();
+    return nullptr;
+}
+
+namespace {
+
+// "$", "x", "0x" hexadecimal, "&" octal, "%" binary, otherwise decimal.
+unsigned ReadBasePrefix(std::string_view s, size_t& pos) {
+    if (pos >= s.size())
+        return 10;
+    switch (s[pos]) {
+    case '$':
+    case 'x':
+    case 'X':
+        ++pos;
+        return 16;
+    case '&':
+        ++pos;
+        return 8;
+    case '%':
+        ++pos;
+        return 2;
+    case '0':
+        if (pos + 1 < s.size() && (s[pos + 1] == 'x' || s[pos + 1] == 'X')) {
+            pos += 2;
+            return 16;
+        }
+        return 10;
+    default:
+        return 10;
+    }
+}
+
+bool TryParseInt(std::string_view s, int32_t& result) {
+    size_t pos = 0;
+    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
+        ++pos;
+    bool negative = false;
+    if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) {
+        negative = s[pos] == '-';
+        ++pos;
+    }
+    const unsigned base = ReadBasePrefix(s, pos);
+    uint64_t value = 0;
+    if (ReadDigits(s, pos, base, value) != drOk || pos != s.size())
+        return false;
+    result = LowBits32(negative ? 0 - value : value);
+    return true;
+}
+
+} // namespace
+
+int TDfmObject::GetInt(std::string_view name, int def) const {
+    const TDfmProp* prop = FindProp(name);
+    int32_t value = 0;
+    if (!prop || !TryParseInt(prop->Value, value))
+        return def;
+    return value;
+}
+
+bool TDfmObject::GetBool(std::string_view name, bool def) const {
+    const TDfmProp* prop = FindProp(name);
+    return prop ? SameTextAscii(prop->Value, "True") : def;
+}
+
+std::string TDfmObject::GetStr(std::string_view name, const std::string& def) const {
+    const TDfmProp* prop = FindProp(name);
+    return prop ? prop->Value : def;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Binary detection
+
+namespace {
+
+// The 16-bit resource header: type FF 0A 00 (RCDATA by ordinal), the resource name (zero-
+// terminated text, or FF and a 2-byte ordinal), 2 bytes of flags and a 4-byte size.
+size_t ResourceHeaderLength(std::string_view content) {
+    if (content.size() < 4 || content.compare(0, 3, "\xFF\x0A\x00", 3) != 0)
+        return 0;
+    size_t pos = 3;
+    if (static_cast<unsigned char>(content[pos]) == 0xFF) {
+        pos += 3;
+    } else {
+        const size_t nameEnd = content.find('\0', pos);
+        if (nameEnd == std::string_view::npos)
+            return 0;
+        pos = nameEnd + 1;
+    }
+    return pos + 6;
+}
+
+bool StartsWithSignature(std::string_view content, size_t pos) {
+    return pos <= content.size() && content.substr(pos).starts_with("TPF0");
+}
+
+} // namespace
+
+bool IsBinaryDfm(std::string_view content) {
+    if (StartsWithSignature(content, 0))
+        return true;
+    const size_t headerLength = ResourceHeaderLength(content);
+    return headerLength > 0 && StartsWithSignature(content, headerLength);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parser
+
+namespace {
+
+void ParseObjectBody(TLexer& lexer, TDfmObject& node, int depth);
+
+bool IsSymbol(const TLexer& lexer, char symbol) {
+    return lexer.TokenKind == dtkSymbol && lexer.Token[0] == symbol;
+}
+
+bool IsKeyword(const TLexer& lexer, std::string_view keyword) {
+    return lexer.TokenKind == dtkIdentifier && SameTextAscii(lexer.Token, keyword);
+}
+
+bool IsObjectKeyword(const TLexer& lexer) {
+    return IsKeyword(lexer, "object") || IsKeyword(lexer, "inherited") ||
+           IsKeyword(lexer, "inline");
+}
+
+// The new node starts at the current token (its keyword).
+TDfmObject& AddChild(TLexer& lexer, TDfmObject& parent, int depth) {
+    if (depth > MaxNestingDepth)
+        lexer.Error("nesting too deep");
+    auto child = std::make_unique<TDfmObject>();
+    child->Line = lexer.TokenLine;
+    child->Parent = &parent;
+    parent.Children.push_back(std::move(child));
+    return *parent.Children.back();
+}
+
+// The creation-order index of inherited forms ("[2]") is not kept.
+void SkipCreationIndex(TLexer& lexer) {
+    while (lexer.TokenKind != dtkEof && !IsSymbol(lexer, ']'))
+        lexer.Next();
+    lexer.Next();
+}
+
+// "object Name: TClass", "object TClass" (unnamed), "inherited Name" (class from the ancestor).
+void ParseHeader(TLexer& lexer, TDfmObject& child) {
+    const bool isObject = IsKeyword(lexer, "object");
+    lexer.Next();
+    if (lexer.TokenKind != dtkIdentifier)
+        lexer.Error("object name expected");
+    child.Name = lexer.Token;
+    lexer.Next();
+    if (IsSymbol(lexer, ':')) {
+        lexer.Next();
+        if (lexer.TokenKind != dtkIdentifier)
+            lexer.Error("class name expected");
+        child.ClassName = lexer.Token;
+        lexer.Next();
+    } else if (isObject) {
+        child.ClassName.swap(child.Name);
+    } else {
+        child.ClassName = "(inherited)";
+    }
+    if (IsSymbol(lexer, '['))
+        SkipCreationIndex(lexer);
+}
+
+void ParseNestedObject(TLexer& lexer, TDfmObject& parent, int depth) {
+    TDfmObject& child = AddChild(lexer, parent, depth);
+    ParseHeader(lexer, child);
+    ParseObjectBody(lexer, child, depth);
+}
+
+void ParseStringValue(TLexer& lexer, TDfmProp& prop) {
+    prop.Kind = pkString;
+    prop.Value = lexer.Token;
+    lexer.Next();
+    while (IsSymbol(lexer, '+')) {
+        lexer.Next();
+        if (lexer.TokenKind != dtkString)
+            lexer.Error("string expected after +");
+        prop.Value += lexer.Token;
+        lexer.Next();
+    }
+}
+
+// Only string items are kept; numbers and identifiers in a list are skipped.
+void ParseList(TLexer& lexer, TDfmProp& prop) {
+    prop.Kind = pkList;
+    lexer.Next();
+    while (!IsSymbol(lexer, ')')) {
+        if (lexer.TokenKind == dtkEof)
+            lexer.Error("unterminated list");
+        if (lexer.TokenKind != dtkString) {
+            lexer.Next();
+            continue;
+        }
+        prop.Items.push_back(lexer.Token);
+        prop.ItemLines.push_back(lexer.TokenLine);
+        lexer.Next();
+        while (IsSymbol(lexer, '+')) {
+            lexer.Next();
+            prop.Items.back() += lexer.Token;
+            lexer.Next();
+        }
+    }
+    lexer.Next();
+}
+
+void ParseSet(TLexer& lexer, TDfmProp& prop) {
+    prop.Value = "[";
+    lexer.Next();
+    while (!IsSymbol(lexer, ']')) {
+        if (lexer.TokenKind == dtkEof)
+            lexer.Error("unterminated set");
+        prop.Value += lexer.Token;
+        lexer.Next();
+    }
+    prop.Value += ']';
+    lexer.Next();
+}
+
+// Each "item" becomes a child node of the owner named after the collection property.
+void ParseCollection(TLexer& lexer, const TDfmProp& prop, TDfmObject& owner, int depth) {
+    lexer.Next();
+    while (!IsSymbol(lexer, '>')) {
+        if (lexer.TokenKind == dtkEof)
+            lexer.Error("unterminated collection");
+        if (!IsKeyword(lexer, "item")) {
+            lexer.Next();
+            continue;
+        }
+        TDfmObject& item = AddChild(lexer, owner, depth + 1);
+        item.Name = prop.Name;
+        item.ClassName = "collection item";
+        item.IsCollectionItem = true;
+        lexer.Next();
+        ParseObjectBody(lexer, item, depth + 1);
+    }
+    lexer.Next();
+}
+
+void ParsePropertyValue(TLexer& lexer, TDfmProp& prop, TDfmObject& owner, int depth) {
+    switch (lexer.TokenKind) {
+    case dtkEof:
+        lexer.Error("unexpected end of file in property value");
+    case dtkIdentifier:
+    case dtkNumber:
+        prop.Value = lexer.Token;
+        lexer.Next();
+        return;
+    case dtkBinary:
+        prop.Value = "{binary}";
+        lexer.Next();
+        return;
+    case dtkString:
+        ParseStringValue(lexer, prop);
+        return;
+    case dtkSymbol:
+        break;
+    }
+    if (IsSymbol(lexer, '('))
+        ParseList(lexer, prop);
+    else if (IsSymbol(lexer, '['))
+        ParseSet(lexer, prop);
+    else if (IsSymbol(lexer, '<'))
+        ParseCollection(lexer, prop, owner, depth);
+    else {
+        prop.Value = lexer.Token;
+        lexer.Next();
+    }
+}
+
+void ParseProperty(TLexer& lexer, TDfmObject& node, int depth) {
+    TDfmProp& prop = *node.Props.emplace_back(std::make_unique<TDfmProp>());
+    prop.Name = lexer.Token;
+    prop.Line = lexer.TokenLine;
+    lexer.Next();
+    if (!IsSymbol(lexer, '='))
+        lexer.Error("\"=\" expected after property " + prop.Name);
+    lexer.Next();
+    ParsePropertyValue(lexer, prop, node, depth);
+}
+
+// Reads properties and nested objects up to and including the node's "end"; the root, which
+// has no "end" of its own, ends with the text.
+void ParseObjectBody(TLexer& lexer, TDfmObject& node, int depth) {
+    while (true) {
+        if (lexer.TokenKind == dtkEof) {
+            if (!node.Parent)
+                return;
+            lexer.Error("unexpected end of file (missing \"end\")");
+        }
+        if (lexer.TokenKind != dtkIdentifier)
+            lexer.Error("identifier expected, got \"" + lexer.Token + "\"");
+        if (IsKeyword(lexer, "end")) {
+            lexer.Next();
+            return;
+        }
+        if (IsObjectKeyword(lexer))
+            ParseNestedObject(lexer, node, depth + 1);
+        else
+            ParseProperty(lexer, node, depth);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TDfmObject> ParseDfm(std::string_view text) {
+    auto root = std::make_unique<TDfmObject>();
+    TLexer lexer(text);
+    if (!IsObjectKeyword(lexer))
+        lexer.Error("\"object\" expected");
+    ParseObjectBody(lexer, *root, 0);
+    return root;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reader for the text form of form files (DFM): a tokenizer and a parser that builds a tree of
+// objects and their properties.
+
+enum TDfmTokenKind { dtkEof, dtkIdentifier, dtkNumber, dtkString, dtkSymbol, dtkBinary };
+
+// Every lexical and syntax error of a form; what() reads "line N: message".
+class EDfmParseError : public std::runtime_error {
+public:
+    EDfmParseError(const std::string& message, int line);
+    int Line;
+};
+
+// Works on bytes. Names may hold well-formed UTF-8 letters of any script; all other bytes from
+// 127 up outside strings become one-byte symbols.
+class TLexer {
+public:
+    // Reads the first token, so an error there is raised by the construction.
+    explicit TLexer(std::string_view text);
+    // At the end of the text it keeps yielding dtkEof.
+    void Next();
+    // Raises EDfmParseError at the line of the current token.
+    [[noreturn]] void Error(const std::string& msg) const;
+
+    std::string_view Text;
+    size_t Pos;  // 0-based index of the next unread byte
+    int Line;    // line at Pos; only line feeds count
+    TDfmTokenKind TokenKind;
+    // Identifiers and numbers as written, strings decoded, binary blocks braces included.
+    std::string Token;
+    int TokenLine;
+
+private:
+    void SkipWhitespace();
+    void ReadIdentifier();
+    void ReadNumber();
+    void ReadString();
+    void ReadQuotedSegment();
+    void ReadCharacterCode();
+    void ReadBinary();
+    size_t NameCharLength(size_t pos) const;
+};
+
+enum TDfmPropKind { pkOther, pkString, pkList };
+
+struct TDfmProp {
+    std::string Name;  // as written, dots included ("Items.Strings")
+    int Line = 0;
+    TDfmPropKind Kind = pkOther;
+    std::string Value;  // empty for lists and collections
+    std::vector<std::string> Items;  // the strings of a list
+    std::vector<int> ItemLines;      // line of each item's first string token
+};
+
+class TDfmObject {
+public:
+    TDfmObject() = default;
+    // Frees the subtree without recursing, so no tree is too deep to free.
+    ~TDfmObject();
+    TDfmObject(const TDfmObject&) = delete;
+    TDfmObject& operator=(const TDfmObject&) = delete;
+
+    std::string Name;       // for a collection item: the name of its collection property
+    std::string ClassName;  // "(inherited)" or "collection item" where none is written
+    int Line = 0;           // 0 for the synthetic root
+    bool IsCollectionItem = false;
+    TDfmObject* Parent = nullptr;
+    std::vector<std::unique_ptr<TDfmProp>> Props;
+    std::vector<std::unique_ptr<TDfmObject>> Children;
+
+    // The first own property of that name, ignoring ASCII case; nullptr when there is none.
+    const TDfmProp* FindProp(std::string_view name) const;
+    // Decimal or "$"/"x"/"0x" hex, "&" octal, "%" binary, optional sign; the low 32 bits of the
+    // value. def when absent, malformed or beyond 64 bits.
+    int GetInt(std::string_view name, int def) const;
+    // True exactly for "True" in any ASCII case; def when absent.
+    bool GetBool(std::string_view name, bool def) const;
+    std::string GetStr(std::string_view name, const std::string& def) const;
+};
+
+// "TPF0" at the start, or behind the 16-bit resource header that older IDEs write.
+bool IsBinaryDfm(std::string_view content);
+
+// Returns a synthetic root whose children are the top-level objects; raises EDfmParseError at
+// the first error.
+std::unique_ptr<TDfmObject> ParseDfm(std::string_view text);

@@ -1,0 +1,472 @@
+#include "TestUtil.h"
+#include "core/FileUtil.h"
+#include "core/Settings.h"
+#include "core/TextUtil.h"
+
+#include <climits>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+std::string Join(const std::vector<std::string>& list) {
+    std::string result;
+    for (const std::string& item : list)
+        result += "[" + item + "]";
+    return result;
+}
+
+// Every value of the tree as "key=value", so a failing comparison names the setting.
+std::vector<std::string> Describe(const TAppSettings& s) {
+    auto b = [](bool value) { return std::string(value ? "true" : "false"); };
+    auto i = [](int value) { return std::to_string(value); };
+    return {
+        "frmMain.x=" + i(s.frmMain.x),
+        "frmMain.y=" + i(s.frmMain.y),
+        "frmMain.width=" + i(s.frmMain.width),
+        "frmMain.height=" + i(s.frmMain.height),
+        "frmMain.maximized=" + b(s.frmMain.maximized),
+        "mruProjects=" + Join(s.mruProjects.Items()),
+        "mruFolders=" + Join(s.mruFolders.Items()),
+        "general.checkOnOpen=" + b(s.general.checkOnOpen),
+        "general.sourceExtensions=" + s.general.sourceExtensions,
+        "general.fallbackCodepage=" + s.general.fallbackCodepage,
+        "general.ignoredPaths=" + Join(s.general.ignoredPaths),
+        "tabOrder.enabled=" + b(s.tabOrder.enabled),
+        "tabOrder.checkDuplicates=" + b(s.tabOrder.checkDuplicates),
+        "tabOrder.checkGaps=" + b(s.tabOrder.checkGaps),
+        "tabOrder.checkVisualOrder=" + b(s.tabOrder.checkVisualOrder),
+        "tabOrder.mode=" + i(s.tabOrder.mode),
+        "tabOrder.tolerance=" + i(s.tabOrder.tolerance),
+        "spelling.enabled=" + b(s.spelling.enabled),
+        "spelling.languages=" + s.spelling.languages,
+        "spelling.checkDfm=" + b(s.spelling.checkDfm),
+        "spelling.checkComments=" + b(s.spelling.checkComments),
+        "spelling.checkStrings=" + b(s.spelling.checkStrings),
+        "spelling.skipCodeLikeComments=" + b(s.spelling.skipCodeLikeComments),
+        "spelling.dfmProperties=" + s.spelling.dfmProperties,
+        "spelling.minWordLength=" + i(s.spelling.minWordLength),
+        "spelling.skipAllCaps=" + b(s.spelling.skipAllCaps),
+        "spelling.camelCase=" + i(s.spelling.camelCase),
+        "spelling.maxSuggestions=" + i(s.spelling.maxSuggestions),
+        "spelling.ignoreWords=" + Join(s.spelling.ignoreWords),
+    };
+}
+
+const std::vector<std::string>& Defaults() {
+    static const std::vector<std::string> defaults = Describe(TAppSettings("unused.cfg"));
+    return defaults;
+}
+
+// What the defaults look like on disk: member order, layout and default values at once.
+const char* const DefaultText = R"json({
+  "frmMain": {
+    "x": 80,
+    "y": 80,
+    "width": 900,
+    "height": 600,
+    "maximized": false
+  },
+  "mruProjects": [],
+  "mruFolders": [],
+  "general": {
+    "checkOnOpen": true,
+    "sourceExtensions": "cpp,h,hpp,c,cc,cxx,dfm",
+    "fallbackCodepage": "cp1250",
+    "ignoredPaths": []
+  },
+  "tabOrder": {
+    "enabled": true,
+    "checkDuplicates": true,
+    "checkGaps": true,
+    "checkVisualOrder": true,
+    "mode": 0,
+    "tolerance": 8
+  },
+  "spelling": {
+    "enabled": true,
+    "languages": "en_US",
+    "checkDfm": true,
+    "checkComments": true,
+    "checkStrings": true,
+    "skipCodeLikeComments": true,
+    "dfmProperties": "Caption,Hint,Title,TextHint,Text,Items.Strings,Lines.Strings,EditLabel.Caption,DisplayLabel",
+    "minWordLength": 3,
+    "skipAllCaps": true,
+    "camelCase": 0,
+    "maxSuggestions": 8,
+    "ignoreWords": []
+  }
+})json";
+
+// Every setting away from its default, with text that needs escaping or is not ASCII.
+void ChangeEverything(TAppSettings& s) {
+    s.frmMain = {-1200, 35, 1024, 700, true};
+    s.mruProjects.Add("/home/zoë/first.cbproj");
+    s.mruProjects.Add("/home/zoë/second.bpr");
+    s.mruFolders.Add("/srv/src");
+    s.general.checkOnOpen = false;
+    s.general.sourceExtensions = "cpp,dfm";
+    s.general.fallbackCodepage = "cp1252";
+    s.general.ignoredPaths = {"/srv/src/old/", "C:\\legacy\\", "/srv/src/\"quoted\".cpp"};
+    s.tabOrder = {false, false, false, false, 1, 0};
+    s.spelling.enabled = false;
+    s.spelling.languages = "en_US,de_DE";
+    s.spelling.checkDfm = false;
+    s.spelling.checkComments = false;
+    s.spelling.checkStrings = false;
+    s.spelling.skipCodeLikeComments = false;
+    s.spelling.dfmProperties = "Caption";
+    s.spelling.minWordLength = 1;
+    s.spelling.skipAllCaps = false;
+    s.spelling.camelCase = 1;
+    s.spelling.maxSuggestions = -1;
+    s.spelling.ignoreWords = {"Größe", "tab\tword", "Größe"};
+}
+
+std::vector<std::string> LoadedFrom(const std::string& text) {
+    TAppSettings settings("unused.cfg");
+    settings.FromText(text);
+    return Describe(settings);
+}
+
+std::string Nested(int depth, const std::string& inner = "") {
+    return std::string(static_cast<size_t>(depth), '[') + inner +
+           std::string(static_cast<size_t>(depth), ']');
+}
+} // namespace
+
+TEST(SettingsFile, DefaultsAreWrittenInMemberOrderAndLoadBackUnchanged) {
+    TTempDir dir;
+    TAppSettings saved(dir / "quillmark.cfg");
+    saved.Save();
+    EXPECT_EQ(ReadTestFile(dir / "quillmark.cfg"), DefaultText);
+
+    TAppSettings loaded(dir / "quillmark.cfg");
+    loaded.Load();
+    EXPECT_EQ(Describe(loaded), Defaults());
+}
+
+TEST(SettingsFile, EveryChangedValueSurvivesSaveAndLoad) {
+    TTempDir dir;
+    TAppSettings saved(dir / "quillmark.cfg");
+    ChangeEverything(saved);
+    saved.Save();
+
+    TAppSettings loaded(dir / "quillmark.cfg");
+    loaded.Load();
+    EXPECT_EQ(Describe(loaded), Describe(saved));
+    EXPECT_NE(Describe(loaded), Defaults());
+}
+
+TEST(SettingsFile, TextOutsideAsciiIsWrittenAsUtf8AndBrokenUtf8StillSaves) {
+    TAppSettings settings("unused.cfg");
+    settings.spelling.ignoreWords = {"Größe"};
+    settings.general.ignoredPaths = {"/src/\xFF\xFE.cpp"};
+
+    const std::string text = settings.ToText();
+    EXPECT_NE(text.find("\"Größe\""), std::string::npos);
+    EXPECT_EQ(text.find("\\u"), std::string::npos);
+
+    TAppSettings loaded("unused.cfg");
+    loaded.FromText(text);
+    EXPECT_EQ(loaded.spelling.ignoreWords, std::vector<std::string>{"Größe"});
+    ASSERT_EQ(loaded.general.ignoredPaths.size(), 1u);
+    EXPECT_EQ(loaded.general.ignoredPaths[0].rfind("/src/", 0), 0u);
+}
+
+TEST(SettingsFile, SaveReplacesALongerFileCompletely) {
+    TTempDir dir;
+    WriteTestFile(dir / "q.cfg", std::string(100000, 'x'));
+    TAppSettings settings(dir / "q.cfg");
+    settings.Save();
+    EXPECT_EQ(ReadTestFile(dir / "q.cfg"), DefaultText);
+}
+
+// The tests may run as root, which ignores permission bits, so the failures come from paths
+// that cannot be written by anybody.
+TEST(SettingsFile, FailedSaveRaisesAndLeavesTheOldFileAlone) {
+    TTempDir dir;
+    TAppSettings inMissingFolder(dir / "missing/q.cfg");
+    EXPECT_THROW(inMissingFolder.Save(), EInOutError);
+
+    std::filesystem::create_directory(dir / "folder.cfg");
+    TAppSettings onAFolder(dir / "folder.cfg");
+    EXPECT_THROW(onAFolder.Save(), EInOutError);
+    EXPECT_TRUE(DirExists(dir / "folder.cfg"));
+    // No temporary file is left behind beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+    // A name so long that no temporary name beside it is possible.
+    const std::string longName = dir / (std::string(250, 'n') + ".cfg");
+    WriteTestFile(longName, "{\"old\": true}");
+    TAppSettings tooLong(longName);
+    EXPECT_THROW(tooLong.Save(), EInOutError);
+    EXPECT_EQ(ReadTestFile(longName), "{\"old\": true}");
+}
+
+TEST(SettingsFile, MissingOrUnreadableFileKeepsTheDefaults) {
+    TTempDir dir;
+    TAppSettings missing(dir / "none.cfg");
+    missing.Load();
+    EXPECT_EQ(Describe(missing), Defaults());
+
+    TAppSettings folder(dir.Path());
+    folder.Load();
+    EXPECT_EQ(Describe(folder), Defaults());
+}
+
+struct TUnloadableCase {
+    const char* Name;
+    std::string Text;
+};
+
+class UnloadableText : public testing::TestWithParam<TUnloadableCase> {};
+
+TEST_P(UnloadableText, LoadsNothing) { EXPECT_EQ(LoadedFrom(GetParam().Text), Defaults()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, UnloadableText,
+    testing::Values(
+        TUnloadableCase{"Empty", ""}, TUnloadableCase{"Blanks", " \n\t "},
+        TUnloadableCase{"OnlyBom", "\xEF\xBB\xBF"}, TUnloadableCase{"NotJson", "x=1\ny=2"},
+        TUnloadableCase{"TruncatedAfterCompleteSections",
+                        R"({"general": {"checkOnOpen": false}, "tabOrder": {"mode": 1, "tol)"},
+        TUnloadableCase{"TrailingGarbage", R"({"general": {"checkOnOpen": false}} x)"},
+        TUnloadableCase{"RootArray", R"([{"general": {"checkOnOpen": false}}])"},
+        TUnloadableCase{"RootString", R"("general")"}, TUnloadableCase{"RootNull", "null"},
+        TUnloadableCase{"SectionsOfWrongTypes",
+                        R"({"frmMain": 1, "mruProjects": {"a": "/x"}, "mruFolders": "/x",
+                            "general": [], "tabOrder": true, "spelling": null})"},
+        TUnloadableCase{"MembersOfWrongTypes",
+                        R"({"frmMain": {"width": "1000", "maximized": 1, "x": null},
+                            "general": {"checkOnOpen": "false", "sourceExtensions": 5,
+                                        "ignoredPaths": "/x/"},
+                            "tabOrder": {"enabled": 0, "tolerance": true, "mode": "1"},
+                            "spelling": {"languages": ["de_DE"], "minWordLength": {},
+                                         "ignoreWords": {"w": 1}}})"},
+        TUnloadableCase{"UnknownKeysOnly", R"({"General": {"checkOnOpen": false}, "x": 1})"},
+        TUnloadableCase{"DeepUnclosedNesting", Nested(100000).substr(0, 100000)},
+        TUnloadableCase{"DeepNestingAsRoot", Nested(100000)},
+        TUnloadableCase{"DeepNestingAsMember",
+                        R"({"tabOrder": {"mode": )" + Nested(100000, "1") +
+                            R"(}, "general": )" + Nested(100000) + "}"}),
+    [](const testing::TestParamInfo<TUnloadableCase>& info) { return info.param.Name; });
+
+TEST(SettingsFile, ValidPartsAreTakenBesideInvalidOnes) {
+    TAppSettings settings("unused.cfg");
+    settings.FromText(R"({"general": 5, "tabOrder": {"tolerance": 3, "mode": "1"},
+                          "spelling": {"languages": "de_DE", "camelCase": "1"}})");
+    std::vector<std::string> expected = Defaults();
+    for (std::string& line : expected) {
+        if (line == "tabOrder.tolerance=8")
+            line = "tabOrder.tolerance=3";
+        if (line == "spelling.languages=en_US")
+            line = "spelling.languages=de_DE";
+    }
+    EXPECT_EQ(Describe(settings), expected);
+}
+
+TEST(SettingsFile, ALeadingByteOrderMarkIsSkipped) {
+    TAppSettings settings("unused.cfg");
+    settings.FromText("\xEF\xBB\xBF{\"tabOrder\": {\"tolerance\": 2}}");
+    EXPECT_EQ(settings.tabOrder.tolerance, 2);
+}
+
+struct TRangeCase {
+    const char* Json;
+    int TabOrderMode, Tolerance, MinWordLength, CamelCase, MaxSuggestions;
+};
+
+class LoadedRange : public testing::TestWithParam<TRangeCase> {};
+
+TEST_P(LoadedRange, IsBroughtIntoRange) {
+    const TRangeCase& c = GetParam();
+    TAppSettings settings("unused.cfg");
+    settings.FromText(c.Json);
+    EXPECT_EQ(settings.tabOrder.mode, c.TabOrderMode);
+    EXPECT_EQ(settings.tabOrder.tolerance, c.Tolerance);
+    EXPECT_EQ(settings.spelling.minWordLength, c.MinWordLength);
+    EXPECT_EQ(settings.spelling.camelCase, c.CamelCase);
+    EXPECT_EQ(settings.spelling.maxSuggestions, c.MaxSuggestions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, LoadedRange,
+    testing::Values(
+        TRangeCase{R"({"tabOrder": {"mode": 5, "tolerance": -3}})", 0, 0, 3, 0, 8},
+        TRangeCase{R"({"tabOrder": {"mode": -1, "tolerance": 0}})", 0, 0, 3, 0, 8},
+        TRangeCase{R"({"tabOrder": {"mode": 1, "tolerance": 12}})", 1, 12, 3, 0, 8},
+        TRangeCase{R"({"spelling": {"minWordLength": 0, "camelCase": 2, "maxSuggestions": 0}})",
+                   0, 8, 1, 0, 0},
+        TRangeCase{R"({"spelling": {"minWordLength": -7, "camelCase": -1, "maxSuggestions": -1}})",
+                   0, 8, 1, 0, -1},
+        TRangeCase{R"({"spelling": {"minWordLength": 1, "camelCase": 1}})", 0, 8, 1, 1, 8},
+        // A fraction is cut toward zero before the range is repaired.
+        TRangeCase{R"({"tabOrder": {"mode": 1.9, "tolerance": -0.5},
+                       "spelling": {"minWordLength": 4.99, "maxSuggestions": -2.7}})",
+                   1, 0, 4, 0, -2},
+        // Beyond 32 bits the value is clamped, not wrapped around.
+        TRangeCase{R"({"tabOrder": {"tolerance": 4294967297},
+                       "spelling": {"minWordLength": -4294967295, "maxSuggestions": 1e300}})",
+                   0, INT_MAX, 1, 0, INT_MAX},
+        TRangeCase{R"({"tabOrder": {"tolerance": 18446744073709551615},
+                       "spelling": {"maxSuggestions": -9223372036854775808}})",
+                   0, INT_MAX, 3, 0, INT_MIN}));
+
+TEST(SettingsFile, StringListsTakeScalarElementsAndJoinWhatIsThere) {
+    TAppSettings settings("unused.cfg");
+    settings.general.ignoredPaths = {"/already/"};
+    settings.FromText(R"({"general": {"ignoredPaths":
+                              ["/a/", 5, true, null, ["/b/"], {"c": "/c/"}, 2.5, "", "/a/"]},
+                          "spelling": {"ignoreWords": ["Foo", false]}})");
+    EXPECT_EQ(settings.general.ignoredPaths,
+              (std::vector<std::string>{"/already/", "/a/", "5", "true", "2.5", "", "/a/"}));
+    EXPECT_EQ(settings.spelling.ignoreWords, (std::vector<std::string>{"Foo", "false"}));
+}
+
+TEST(SettingsFile, HugeArraysAreRead) {
+    std::string paths;
+    std::string projects;
+    for (int i = 0; i < 200000; ++i) {
+        paths += (i ? ",\"/p/" : "\"/p/") + std::to_string(i) + "/\"";
+        projects += (i ? ",\"/m/" : "\"/m/") + std::to_string(i) + "\"";
+    }
+    TAppSettings settings("unused.cfg");
+    settings.FromText(R"({"mruProjects": [)" + projects + R"(], "general": {"ignoredPaths": [)" +
+                      paths + "]}}");
+    ASSERT_EQ(settings.general.ignoredPaths.size(), 200000u);
+    EXPECT_EQ(settings.general.ignoredPaths.back(), "/p/199999/");
+    ASSERT_EQ(settings.mruProjects.Count(), TMru::MaxEntries);
+    EXPECT_EQ(settings.mruProjects.Items().front(), "/m/199979");
+    EXPECT_EQ(settings.mruProjects.Items().back(), "/m/199999");
+}
+
+namespace {
+class TFakeScreen : public IScreenGeometry {
+public:
+    TFakeScreen(std::vector<TMonitorRect> monitors, int width, int height)
+        : FMonitors(std::move(monitors)), FWidth(width), FHeight(height) {}
+    std::vector<TMonitorRect> Monitors() const override { return FMonitors; }
+    int ScreenWidth() const override { return FWidth; }
+    int ScreenHeight() const override { return FHeight; }
+
+private:
+    std::vector<TMonitorRect> FMonitors;
+    int FWidth;
+    int FHeight;
+};
+
+struct TPositionCase {
+    const char* Name;
+    std::vector<TMonitorRect> Monitors;
+    int ScreenWidth, ScreenHeight;
+    int X, Y;
+    bool Stays;
+};
+} // namespace
+
+class StoredPosition : public testing::TestWithParam<TPositionCase> {};
+
+TEST_P(StoredPosition, StaysOnlyWhenAMonitorHoldsIt) {
+    const TPositionCase& c = GetParam();
+    const TFakeScreen screen(c.Monitors, c.ScreenWidth, c.ScreenHeight);
+    TAppSettings settings("unused.cfg");
+    settings.Screen = &screen;
+    settings.FromText(Format(R"({"frmMain": {"x": %d, "y": %d, "width": 640, "height": 480,
+                                             "maximized": true}})",
+                             c.X, c.Y));
+    EXPECT_EQ(settings.frmMain.x, c.Stays ? c.X : 80);
+    EXPECT_EQ(settings.frmMain.y, c.Stays ? c.Y : 80);
+    EXPECT_EQ(settings.frmMain.width, 640);
+    EXPECT_EQ(settings.frmMain.height, 480);
+    EXPECT_TRUE(settings.frmMain.maximized);
+}
+
+namespace {
+const std::vector<TMonitorRect> OneMonitor{{0, 0, 1920, 1080}};
+const std::vector<TMonitorRect> TwoMonitors{{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, StoredPosition,
+    testing::Values(
+        TPositionCase{"FarAwayOnOneMonitor", OneMonitor, 1920, 1080, -5000, -5000, false},
+        TPositionCase{"InsideOneMonitor", OneMonitor, 1920, 1080, 100, 200, true},
+        TPositionCase{"LeftOfTheMonitor", OneMonitor, 1920, 1080, -1, 200, false},
+        TPositionCase{"AboveTheMonitor", OneMonitor, 1920, 1080, 100, -1, false},
+        TPositionCase{"WithinTheMarginRight", OneMonitor, 1920, 1080, 1959, 1119, true},
+        TPositionCase{"PastTheMarginRight", OneMonitor, 1920, 1080, 1960, 100, false},
+        TPositionCase{"PastTheMarginBelow", OneMonitor, 1920, 1080, 100, 1120, false},
+        // The whole screen's size counts, not the monitor's own.
+        TPositionCase{"ScreenWiderThanMonitor", {{0, 0, 800, 600}}, 1920, 1080, 1500, 900, true},
+        // The toolkit reporting only the first monitor's size must not lose the second one.
+        TPositionCase{"OnTheSecondMonitor", TwoMonitors, 1920, 1080, 2500, 300, true},
+        TPositionCase{"RightOfBothMonitors", TwoMonitors, 1920, 1080, 3880, 300, false},
+        TPositionCase{"NoMonitorAtAll", {}, 1920, 1080, 100, 100, false}),
+    [](const testing::TestParamInfo<TPositionCase>& info) { return info.param.Name; });
+
+TEST(SettingsFile, WithoutAScreenThePositionIsTakenAsItIs) {
+    TAppSettings settings("unused.cfg");
+    settings.FromText(R"({"frmMain": {"x": -5000, "y": -5000}})");
+    EXPECT_EQ(settings.frmMain.x, -5000);
+    EXPECT_EQ(settings.frmMain.y, -5000);
+}
+
+TEST(SettingsFileName, ReplacesOrAppendsTheExtensionOfTheFileName) {
+    EXPECT_EQ(SettingsFileNameFor("/opt/qm/quillmark"), "/opt/qm/quillmark.cfg");
+    EXPECT_EQ(SettingsFileNameFor("/opt/qm/quillmark.exe"), "/opt/qm/quillmark.cfg");
+    EXPECT_EQ(SettingsFileNameFor("/opt/q.m/quillmark"), "/opt/q.m/quillmark.cfg");
+    EXPECT_EQ(SettingsFileNameFor("/opt/qm/quill.mark.bin"), "/opt/qm/quill.mark.cfg");
+    EXPECT_EQ(SettingsFileNameFor("/opt/qm/.quillmark"), "/opt/qm/.quillmark.cfg");
+}
+
+TEST(SettingsFileName, TheProgramsSettingsLieBesideItsExecutable) {
+    EXPECT_EQ(AppSettings.FileName, SettingsFileNameFor(ExecutablePath()));
+    EXPECT_EQ(ExtractFileName(AppSettings.FileName), "core_tests.cfg");
+    EXPECT_EQ(TAppSettings().FileName, AppSettings.FileName);
+}
+
+struct TIgnoreCase {
+    std::vector<std::string> Entries;
+    const char* FileName;
+    bool Ignored;
+};
+
+class IgnoredPath : public testing::TestWithParam<TIgnoreCase> {};
+
+TEST_P(IgnoredPath, Matches) {
+    TGeneralSettings general;
+    general.ignoredPaths = GetParam().Entries;
+    EXPECT_EQ(general.IsIgnored(GetParam().FileName), GetParam().Ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, IgnoredPath,
+    testing::Values(TIgnoreCase{{"/src/proj/old/"}, "/src/proj/old/a.cpp", true},
+                    TIgnoreCase{{"/src/proj/old/"}, "/SRC/Proj/OLD/sub/b.dfm", true},
+                    TIgnoreCase{{"/src/proj/old/"}, "/src/proj/old", false},
+                    TIgnoreCase{{"/src/proj/old/"}, "/src/proj/old/", false},
+                    TIgnoreCase{{"/src/proj/old/"}, "/src/proj/older/a.cpp", false},
+                    TIgnoreCase{{"/src/proj/a.cpp"}, "/src/PROJ/A.CPP", true},
+                    TIgnoreCase{{"/src/proj/a.cpp"}, "/src/proj/a.cpp.bak", false},
+                    TIgnoreCase{{"/src/proj/a.cpp"}, "/src/proj/a.cp", false},
+                    TIgnoreCase{{"\\src\\proj\\old\\"}, "/src/proj/old/a.cpp", false},
+                    TIgnoreCase{{"\\src\\proj\\old\\"}, "\\src\\proj\\old\\a.cpp", true},
+                    TIgnoreCase{{"/src/proj/old\\"}, "/src/proj/old\\a.cpp", true},
+                    // Only A to Z are folded.
+                    TIgnoreCase{{"/src/ÄÖ/"}, "/src/äö/a.cpp", false},
+                    TIgnoreCase{{"/src/ÄÖ/"}, "/SRC/ÄÖ/a.cpp", true},
+                    TIgnoreCase{{"", "/x/"}, "", false}, TIgnoreCase{{"", "/x/"}, "/x/a", true},
+                    TIgnoreCase{{"/a.cpp", "/b/", "/c.cpp"}, "/c.cpp", true},
+                    TIgnoreCase{{}, "/a.cpp", false}));
+
+TEST(Settings, IgnoredWordsMatchWithoutRegardToCase) {
+    TSpellSettings spelling;
+    EXPECT_FALSE(spelling.IsIgnoredWord("Hello"));
+    spelling.ignoreWords = {"Größe", "straße", "Widget"};
+    EXPECT_TRUE(spelling.IsIgnoredWord("GRÖSSE"));
+    EXPECT_TRUE(spelling.IsIgnoredWord("STRASSE"));
+    EXPECT_TRUE(spelling.IsIgnoredWord("wIDGET"));
+    EXPECT_FALSE(spelling.IsIgnoredWord("Widgets"));
+    EXPECT_FALSE(spelling.IsIgnoredWord("Gröss"));
+}
