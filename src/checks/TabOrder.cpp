@@ -85,10 +85,10 @@ void ReportGap(const std::vector<TTabItem>& items, const TDfmObject& container,
                const std::string& fileName, const std::string& context, TFindingList& findings) {
     if (!HasGap(items))
         return;
-    TFinding& finding = findings.Add(
-        fcTabOrder, fsInfo, fileName, container.Line, context,
-        Format("TabOrder values are not contiguous (%d..%d for %zu controls)",
-               items.front().TabOrder, items.back().TabOrder, items.size()));
+    TFinding& finding =
+        findings.Add(fcTabOrder, fsInfo, fileName, container.Line, context,
+                     Format("TabOrder values are not contiguous (%d..%d for %zu controls)",
+                            items.front().TabOrder, items.back().TabOrder, items.size()));
     for (const TTabItem& item : items)
         finding.Details += Format("%s = %d\n", item.Control->Name.c_str(), item.TabOrder);
 }
@@ -141,8 +141,7 @@ std::string VisualOrderDetails(const std::vector<TTabItem*>& current,
                           item->Control->Name.c_str(), item->Left, item->Top);
     details += "Suggested order:\n";
     for (size_t k = 0; k < current.size(); ++k)
-        details +=
-            Format("  %d  %s\n", current[k]->TabOrder, expected[k]->Control->Name.c_str());
+        details += Format("  %d  %s\n", current[k]->TabOrder, expected[k]->Control->Name.c_str());
     return details;
 }
 

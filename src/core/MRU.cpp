@@ -75,4 +75,6 @@ void TMru::BuildMenu(IMenuBuilder* menu, TMruClickEvent onClick) {
 
 // Only members of this list are used from here on, never the closure that called it, which the
 // rebuild destroys.
-void TMru::Rebuild() { BuildMenu(FParentItem, FOnClick); }
+void TMru::Rebuild() {
+    BuildMenu(FParentItem, FOnClick);
+}

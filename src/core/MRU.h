@@ -13,7 +13,8 @@ public:
     // Removes every item of the submenu.
     virtual void ClearItems() = 0;
     // Appends an item at the bottom; onClick runs when the user picks it.
-    virtual void AddItem(const std::string& caption, bool enabled, std::function<void()> onClick) = 0;
+    virtual void AddItem(const std::string& caption, bool enabled,
+                         std::function<void()> onClick) = 0;
     virtual void AddSeparator() = 0;
 };
 

@@ -17,8 +17,8 @@ std::optional<int> JsonToInt(const TJson& value) {
     if (value.is_number_unsigned())
         return static_cast<int>(std::min<std::uint64_t>(value.get<std::uint64_t>(), INT_MAX));
     if (value.is_number_integer())
-        return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), INT_MIN,
-                                                          INT_MAX));
+        return static_cast<int>(
+            std::clamp<std::int64_t>(value.get<std::int64_t>(), INT_MIN, INT_MAX));
     if (value.is_number_float()) {
         const double number = value.get<double>();
         if (std::isnan(number))
@@ -72,6 +72,18 @@ bool IsOnSomeMonitor(int x, int y, const IScreenGeometry& screen) {
             y < monitor.Top + screenHeight + 40)
             return true;
     return false;
+}
+
+// The settings file uses containers down to the string lists of a section (root 0, section 1,
+// list 2). Deeper ones are dropped while parsing: the readers would skip them anyway, and an
+// ordered object copies its members recursively when it grows, so one deeply nested member would
+// overflow the stack.
+constexpr int DeepestUsedContainer = 2;
+
+bool KeepUsedContainers(int depth, TJson::parse_event_t event, TJson& /*parsed*/) {
+    const bool opensContainer =
+        event == TJson::parse_event_t::object_start || event == TJson::parse_event_t::array_start;
+    return !opensContainer || depth <= DeepestUsedContainer;
 }
 
 bool IsFolderEntry(const std::string& entry) {
@@ -221,7 +233,9 @@ void TAppSettings::Load() {
     FromText(text);
 }
 
-void TAppSettings::Save() const { WriteFileAtomic(FileName, ToText()); }
+void TAppSettings::Save() const {
+    WriteFileAtomic(FileName, ToText());
+}
 
 std::string TAppSettings::ToText() const {
     TJson root = TJson::object();
@@ -236,7 +250,7 @@ std::string TAppSettings::ToText() const {
 }
 
 void TAppSettings::FromText(const std::string& text) {
-    const TJson root = TJson::parse(text, nullptr, false);
+    const TJson root = TJson::parse(text, KeepUsedContainers, false);
     if (root.is_discarded() || !root.is_object())
         return;
     if (const TJson* value = FindMember(root, "frmMain"))

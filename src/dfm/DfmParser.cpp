@@ -43,7 +43,9 @@ constexpr std::array<uint8_t, 256> MakeCharClasses() {
 
 constexpr std::array<uint8_t, 256> CharClasses = MakeCharClasses();
 
-bool HasClass(unsigned char c, uint8_t charClass) { return (CharClasses[c] & charClass) != 0; }
+bool HasClass(unsigned char c, uint8_t charClass) {
+    return (CharClasses[c] & charClass) != 0;
+}
 
 bool IsByteOrderMark(std::string_view text, size_t pos) {
     return text.size() - pos >= 3 && text.compare(pos, 3, "\xEF\xBB\xBF") == 0;
@@ -78,7 +80,9 @@ TDigitsResult ReadDigits(std::string_view s, size_t& pos, unsigned base, uint64_
     return overflow ? drOverflow : drOk;
 }
 
-int32_t LowBits32(uint64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+int32_t LowBits32(uint64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
 
 void AppendUtf8(std::string& out, int32_t code) {
     const auto cp = static_cast<uint32_t>(code);
@@ -114,7 +118,9 @@ TLexer::TLexer(std::string_view text)
     Next();
 }
 
-void TLexer::Error(const std::string& msg) const { throw EDfmParseError(msg, TokenLine); }
+void TLexer::Error(const std::string& msg) const {
+    throw EDfmParseError(msg, TokenLine);
+}
 
 void TLexer::Next() {
     SkipWhitespace();

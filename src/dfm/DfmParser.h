@@ -30,8 +30,8 @@ public:
     [[noreturn]] void Error(const std::string& msg) const;
 
     std::string_view Text;
-    size_t Pos;  // 0-based index of the next unread byte
-    int Line;    // line at Pos; only line feeds count
+    size_t Pos; // 0-based index of the next unread byte
+    int Line;   // line at Pos; only line feeds count
     TDfmTokenKind TokenKind;
     // Identifiers and numbers as written, strings decoded, binary blocks braces included.
     std::string Token;
@@ -51,12 +51,12 @@ private:
 enum TDfmPropKind { pkOther, pkString, pkList };
 
 struct TDfmProp {
-    std::string Name;  // as written, dots included ("Items.Strings")
+    std::string Name; // as written, dots included ("Items.Strings")
     int Line = 0;
     TDfmPropKind Kind = pkOther;
-    std::string Value;  // empty for lists and collections
-    std::vector<std::string> Items;  // the strings of a list
-    std::vector<int> ItemLines;      // line of each item's first string token
+    std::string Value;              // empty for lists and collections
+    std::vector<std::string> Items; // the strings of a list
+    std::vector<int> ItemLines;     // line of each item's first string token
 };
 
 class TDfmObject {
@@ -67,9 +67,9 @@ public:
     TDfmObject(const TDfmObject&) = delete;
     TDfmObject& operator=(const TDfmObject&) = delete;
 
-    std::string Name;       // for a collection item: the name of its collection property
-    std::string ClassName;  // "(inherited)" or "collection item" where none is written
-    int Line = 0;           // 0 for the synthetic root
+    std::string Name;      // for a collection item: the name of its collection property
+    std::string ClassName; // "(inherited)" or "collection item" where none is written
+    int Line = 0;          // 0 for the synthetic root
     bool IsCollectionItem = false;
     TDfmObject* Parent = nullptr;
     std::vector<std::unique_ptr<TDfmProp>> Props;

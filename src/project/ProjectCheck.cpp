@@ -142,7 +142,8 @@ std::string IconvCodepageName(const std::string& setting) {
             return {};
         const std::string codeset = ::nl_langinfo_l(CODESET, locale);
         ::freelocale(locale);
-        return codeset;
+        // A UTF-8 system has no code page to convert from.
+        return AsciiLower(RemoveChar(codeset, '-')) == "utf8" ? std::string() : codeset;
     }
     static const std::map<std::string, std::string> names = [] {
         std::map<std::string, std::string> m;
@@ -200,8 +201,11 @@ void PrintFinding(const TFinding& f) {
 // ---- Reading files ----
 
 std::string ReadTextFile(const std::string& fileName, bool& isBinary) {
+    return DecodeText(ReadWholeFile(fileName), isBinary);
+}
+
+std::string DecodeText(std::string bytes, bool& isBinary) {
     isBinary = false;
-    std::string bytes = ReadWholeFile(fileName);
     if (IsBinaryDfm(bytes)) {
         isBinary = true;
         return {};

@@ -73,6 +73,8 @@ private:
 // UTF-8 is converted from the fallback code page of the settings. A binary form file sets
 // isBinary and yields "". Raises EInOutError when the file cannot be read.
 std::string ReadTextFile(const std::string& fileName, bool& isBinary);
+// The decoding step of ReadTextFile, on bytes already read.
+std::string DecodeText(std::string bytes, bool& isBinary);
 
 // Returns the full path of the existing file that relPath names below baseDir, matching each
 // part without regard to ASCII case when the exact spelling does not exist; "" when none.

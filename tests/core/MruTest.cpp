@@ -1,5 +1,5 @@
-#include "TestUtil.h"
 #include "core/MRU.h"
+#include "TestUtil.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

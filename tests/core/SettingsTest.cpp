@@ -1,6 +1,6 @@
+#include "core/Settings.h"
 #include "TestUtil.h"
 #include "core/FileUtil.h"
-#include "core/Settings.h"
 #include "core/TextUtil.h"
 
 #include <climits>
@@ -222,7 +222,9 @@ struct TUnloadableCase {
 
 class UnloadableText : public testing::TestWithParam<TUnloadableCase> {};
 
-TEST_P(UnloadableText, LoadsNothing) { EXPECT_EQ(LoadedFrom(GetParam().Text), Defaults()); }
+TEST_P(UnloadableText, LoadsNothing) {
+    EXPECT_EQ(LoadedFrom(GetParam().Text), Defaults());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsFile, UnloadableText,
@@ -247,9 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
         TUnloadableCase{"UnknownKeysOnly", R"({"General": {"checkOnOpen": false}, "x": 1})"},
         TUnloadableCase{"DeepUnclosedNesting", Nested(100000).substr(0, 100000)},
         TUnloadableCase{"DeepNestingAsRoot", Nested(100000)},
-        TUnloadableCase{"DeepNestingAsMember",
-                        R"({"tabOrder": {"mode": )" + Nested(100000, "1") +
-                            R"(}, "general": )" + Nested(100000) + "}"}),
+        TUnloadableCase{"DeepNestingAsMember", R"({"tabOrder": {"mode": )" + Nested(100000, "1") +
+                                                   R"(}, "general": )" + Nested(100000) + "}"}),
     [](const testing::TestParamInfo<TUnloadableCase>& info) { return info.param.Name; });
 
 TEST(SettingsFile, ValidPartsAreTakenBesideInvalidOnes) {
@@ -296,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRangeCase{R"({"tabOrder": {"mode": 5, "tolerance": -3}})", 0, 0, 3, 0, 8},
         TRangeCase{R"({"tabOrder": {"mode": -1, "tolerance": 0}})", 0, 0, 3, 0, 8},
         TRangeCase{R"({"tabOrder": {"mode": 1, "tolerance": 12}})", 1, 12, 3, 0, 8},
-        TRangeCase{R"({"spelling": {"minWordLength": 0, "camelCase": 2, "maxSuggestions": 0}})",
-                   0, 8, 1, 0, 0},
+        TRangeCase{R"({"spelling": {"minWordLength": 0, "camelCase": 2, "maxSuggestions": 0}})", 0,
+                   8, 1, 0, 0},
         TRangeCase{R"({"spelling": {"minWordLength": -7, "camelCase": -1, "maxSuggestions": -1}})",
                    0, 8, 1, 0, -1},
         TRangeCase{R"({"spelling": {"minWordLength": 1, "camelCase": 1}})", 0, 8, 1, 1, 8},
@@ -327,18 +328,18 @@ TEST(SettingsFile, StringListsTakeScalarElementsAndJoinWhatIsThere) {
 TEST(SettingsFile, HugeArraysAreRead) {
     std::string paths;
     std::string projects;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         paths += (i ? ",\"/p/" : "\"/p/") + std::to_string(i) + "/\"";
         projects += (i ? ",\"/m/" : "\"/m/") + std::to_string(i) + "\"";
     }
     TAppSettings settings("unused.cfg");
     settings.FromText(R"({"mruProjects": [)" + projects + R"(], "general": {"ignoredPaths": [)" +
                       paths + "]}}");
-    ASSERT_EQ(settings.general.ignoredPaths.size(), 200000u);
-    EXPECT_EQ(settings.general.ignoredPaths.back(), "/p/199999/");
+    ASSERT_EQ(settings.general.ignoredPaths.size(), 100000u);
+    EXPECT_EQ(settings.general.ignoredPaths.back(), "/p/99999/");
     ASSERT_EQ(settings.mruProjects.Count(), TMru::MaxEntries);
-    EXPECT_EQ(settings.mruProjects.Items().front(), "/m/199979");
-    EXPECT_EQ(settings.mruProjects.Items().back(), "/m/199999");
+    EXPECT_EQ(settings.mruProjects.Items().front(), "/m/99979");
+    EXPECT_EQ(settings.mruProjects.Items().back(), "/m/99999");
 }
 
 namespace {

@@ -31,11 +31,10 @@ extern "C" {
 __attribute__((visibility("default"))) void* Hunspell_create(const char* /*affPath*/,
                                                              const char* dicPath) {
     std::ifstream in(dicPath);
-    if (!in)
+    std::string line;
+    if (!std::getline(in, line)) // not even a word count: a broken dictionary
         return nullptr;
     auto* dictionary = new TFakeDictionary;
-    std::string line;
-    std::getline(in, line); // the word count
     while (std::getline(in, line))
         dictionary->Words.insert(line.substr(0, line.find('/')));
     LogEvent("create");

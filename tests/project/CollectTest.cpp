@@ -127,6 +127,19 @@ TEST_F(CollectTest, LinkCyclesEndAndLinkedFoldersAreScannedOnce) {
     EXPECT_TRUE(files[0] == FDir / "a/x.cpp" || files[0] == FDir / "again/x.cpp");
 }
 
+TEST_F(CollectTest, ProjectFilesThatAreNotXmlGiveWhatTheyName) {
+    std::string garbage(4096, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>((i * 7919) % 251);
+    WriteTestFile(FDir / "a.cpp", "");
+    WriteTestFile(FDir / "G.cbproj", garbage + "\xFF\xFE\"a.cpp\"\x80<" + garbage);
+    WriteTestFile(FDir / "E.cbproj", "");
+    WriteTestFile(FDir / "B.bpr", "\xEF\xBB\xBF");
+    EXPECT_EQ(Collect(FDir / "G.cbproj"), (std::vector<std::string>{FDir / "a.cpp"}));
+    EXPECT_TRUE(Collect(FDir / "E.cbproj").empty());
+    EXPECT_TRUE(Collect(FDir / "B.bpr").empty());
+}
+
 TEST_F(CollectTest, UnreadableProjectFileRaises) {
     ASSERT_EQ(::mkfifo((FDir / "P.cbproj").c_str(), 0644), 0);
     std::vector<std::string> files;

@@ -1,0 +1,41 @@
+# The window mode: the Qt 6 Widgets front end over quillmark_lib, and the program itself.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+
+file(GLOB qm_ui_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/ui/*.h)
+add_library(qm_ui STATIC ${qm_ui_sources})
+set_target_properties(qm_ui PROPERTIES AUTOMOC ON)
+target_include_directories(qm_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(qm_ui PUBLIC quillmark_lib Qt6::Widgets)
+
+# The version record (four 16-bit numbers, the last one the build number) and the build time.
+# string(TIMESTAMP) takes SOURCE_DATE_EPOCH when it is set, so reproducible builds stay so.
+set(QM_BUILD_NUMBER 0)
+string(TIMESTAMP QM_BUILD_TIME "%Y/%m/%d, %H:%M:%S" UTC)
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/vinfo.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  "QM_FILE_VERSION=${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${QM_BUILD_NUMBER}"
+  "QM_BUILD_TIME=\"${QM_BUILD_TIME}\"")
+
+add_executable(quillmark ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(quillmark PRIVATE qm_ui)
+set_target_properties(quillmark PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+include(GNUInstallDirs)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/quillmark.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/quillmark.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The page benchmark needs Qt and the window layer. bench/CMakeLists.txt, read later, may make
+# the target itself (with quillmark_lib only); either way the window layer is linked in once
+# every folder has been read.
+if(QM_BUILD_BENCH)
+  function(qm_ui_page_bench)
+    if(NOT TARGET ui_page_bench)
+      find_package(benchmark REQUIRED)
+      add_executable(ui_page_bench ${CMAKE_SOURCE_DIR}/bench/ui_page_bench.cpp)
+      target_link_libraries(ui_page_bench PRIVATE benchmark::benchmark benchmark::benchmark_main)
+    endif()
+    target_link_libraries(ui_page_bench PRIVATE qm_ui Qt6::Widgets)
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qm_ui_page_bench)
+endif()

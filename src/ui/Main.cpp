@@ -1,0 +1,423 @@
+#include "ui/Main.h"
+
+#include "core/FileUtil.h"
+#include "core/Log.h"
+#include "core/MRU.h"
+#include "core/Settings.h"
+#include "core/TextUtil.h"
+#include "project/ProjectCheck.h"
+#include "ui/FormAbout.h"
+#include "ui/FormLog.h"
+#include "ui/FormSettings.h"
+#include "ui/FormSpellCheck.h"
+#include "ui/FormTabOrderCheck.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+
+// A recent-list submenu as the core's menu builder sees it.
+class TQtMenuBuilder final : public IMenuBuilder {
+public:
+    explicit TQtMenuBuilder(QMenu* menu) : FMenu(menu) {}
+
+    void ClearItems() override {
+        // "Clear list" and "Remove obsolete entries" rebuild the menu from inside their own
+        // triggered signal, so the actions are only detached now and deleted after it returns.
+        for (QAction* action : FMenu->actions()) {
+            FMenu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+
+    void AddItem(const std::string& caption, bool enabled, std::function<void()> onClick) override {
+        QAction* action = FMenu->addAction(ToQt(caption));
+        action->setEnabled(enabled);
+        if (onClick)
+            QObject::connect(action, &QAction::triggered, action, [onClick] { onClick(); });
+    }
+
+    void AddSeparator() override { FMenu->addSeparator(); }
+
+private:
+    QMenu* FMenu;
+};
+
+// The monitors as Qt sees them, for the check of the stored window position.
+class TQtScreenGeometry final : public IScreenGeometry {
+public:
+    std::vector<TMonitorRect> Monitors() const override {
+        std::vector<TMonitorRect> monitors;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const QRect r = screen->geometry();
+            monitors.push_back({r.left(), r.top(), r.width(), r.height()});
+        }
+        return monitors;
+    }
+    int ScreenWidth() const override { return VirtualSize().width(); }
+    int ScreenHeight() const override { return VirtualSize().height(); }
+
+private:
+    static QSize VirtualSize() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->virtualSize() : QSize();
+    }
+};
+
+void SetMenuEnabled(QMenu* menu, bool enabled) {
+    // Disabling the menu alone would leave its items' shortcuts working.
+    menu->menuAction()->setEnabled(enabled);
+    for (QAction* action : menu->actions())
+        action->setEnabled(enabled);
+}
+} // namespace
+
+TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
+    : QMainWindow(parent), FArgs(std::move(args)),
+      FCollector(std::make_unique<TProjectChecker>()) {
+    setWindowTitle("Quillmark");
+    resize(900, 600);
+    move(80, 80);
+    setAcceptDrops(true);
+    BuildMenus();
+    BuildClientArea();
+
+    FTabOrderPage = new TfrmTabOrderCheck;
+    FSpellPage = new TfrmSpellCheck;
+    EmbedPage(FTabOrderPage, tsTabOrder);
+    EmbedPage(FSpellPage, tsSpelling);
+}
+
+TfrmMain::~TfrmMain() {
+    // The recent lists outlive the window; they must not keep pointing at its menus.
+    AppSettings.mruProjects.BuildMenu(nullptr, nullptr);
+    AppSettings.mruFolders.BuildMenu(nullptr, nullptr);
+}
+
+void TfrmMain::BuildMenus() {
+    miFile = menuBar()->addMenu("&File");
+    miOpenProject = miFile->addAction("&Open project file...", this, &TfrmMain::miOpenProjectClick);
+    miOpenProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    miOpenFolder = miFile->addAction("Open &folder...", this, &TfrmMain::miOpenFolderClick);
+    miOpenFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    miOpenRecent = miFile->addMenu("Open &recent project");
+    miOpenRecentFolder = miFile->addMenu("Open recent f&older");
+    miFile->addSeparator();
+    miFileExit = miFile->addAction("E&xit", this, &TfrmMain::miFileExitClick);
+    FRecentProjectsBuilder = std::make_unique<TQtMenuBuilder>(miOpenRecent);
+    FRecentFoldersBuilder = std::make_unique<TQtMenuBuilder>(miOpenRecentFolder);
+
+    miCheck = menuBar()->addMenu("&Check");
+    miCheckCurrent = miCheck->addAction("Run &current tab", this, &TfrmMain::miCheckCurrentClick);
+    miCheckCurrent->setShortcut(QKeySequence(Qt::Key_F5));
+    miCheckAll = miCheck->addAction("Run &all checks", this, &TfrmMain::miCheckAllClick);
+    miCheckAll->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+
+    miView = menuBar()->addMenu("&View");
+    miViewLog = miView->addAction("&Log", this, &TfrmMain::miViewLogClick);
+    miSettings = menuBar()->addMenu("&Settings");
+    miConfiguration = miSettings->addAction("&Configuration...", this, &TfrmMain::miSettingsClick);
+    miHelp = menuBar()->addMenu("&Help");
+    miAbout = miHelp->addAction("&About...", this, &TfrmMain::miAboutClick);
+}
+
+void TfrmMain::BuildClientArea() {
+    auto* client = new QWidget(this);
+    auto* pnlTop = new QWidget(client);
+    pnlTop->setFixedHeight(28);
+    lblProject = new QLabel(
+        "(no project - use File / Open project file or Open folder, or drop a file here)", pnlTop);
+    QFont bold = lblProject->font();
+    bold.setBold(true);
+    lblProject->setFont(bold);
+    auto* topLayout = new QVBoxLayout(pnlTop);
+    topLayout->setContentsMargins(8, 6, 8, 0);
+    topLayout->addWidget(lblProject);
+
+    pcChecks = new QTabWidget(client);
+    tsTabOrder = new QWidget;
+    tsSpelling = new QWidget;
+    pcChecks->addTab(tsTabOrder, "TabOrder");
+    pcChecks->addTab(tsSpelling, "Spelling");
+
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTop);
+    layout->addWidget(pcChecks, 1);
+    setCentralWidget(client);
+
+    statusPanel = new QLabel;
+    statusPanel->setMinimumWidth(600);
+    statusBar()->addWidget(statusPanel);
+}
+
+void TfrmMain::EmbedPage(TfrmCheckBase* page, QWidget* sheet) {
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    page->OnStateChanged = [this](TfrmCheckBase*) { UpdateStatus(); };
+    page->OnIgnoreListChanged = [this](TfrmCheckBase*) { RefilterAll(); };
+    page->show();
+}
+
+// ---- first show and close ----
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    const TfrmMainSettings& geometry = AppSettings.frmMain;
+    move(geometry.x, geometry.y);
+    resize(geometry.width, geometry.height);
+    if (geometry.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    AttachLogWindow();
+    LogLine("Application started");
+    RebuildRecentMenus();
+    UpdateStatus();
+    if (FArgs.empty() || FArgs.front().starts_with("--"))
+        return;
+    const std::string path = FArgs.front();
+    LogLine("Opening [" + path + "] passed from command line");
+    // Opened once the window is on screen, so that the checks that follow show their progress.
+    QTimer::singleShot(0, this, [this, path] { OpenProjectPath(path); });
+}
+
+bool TfrmMain::FormCloseQuery() {
+    if (AnyCheckRunning())
+        return false;
+    TfrmMainSettings& geometry = AppSettings.frmMain;
+    if (isMaximized()) {
+        // The last normal geometry stays, so that un-maximizing after a restart restores it.
+        geometry.maximized = true;
+    } else {
+        geometry.x = x();
+        geometry.y = y();
+        geometry.width = width();
+        geometry.height = height();
+        geometry.maximized = false;
+    }
+    SaveSettings(this);
+    return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit Closed();
+}
+
+// ---- opening a project ----
+
+void TfrmMain::OpenProjectPath(const std::string& path) {
+    const std::string expanded = ExpandPath(RemoveChar(path, '&'), true);
+    const bool isFolder = DirExists(expanded);
+    if (!isFolder && !FileExists(expanded)) {
+        QMessageBox::critical(this, "Open", ToQt("Not found: " + expanded));
+        return;
+    }
+    // Collected into a list of its own: a project file that cannot be read leaves the open
+    // project as it was.
+    std::vector<std::string> files;
+    FCollector->Findings.Clear();
+    try {
+        FCollector->Collect(expanded, files);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, "Open", ToQt(error.what()));
+        return;
+    }
+    FProjectPath = expanded;
+    (isFolder ? AppSettings.mruFolders : AppSettings.mruProjects).Add(expanded);
+    RebuildRecentMenus();
+    lblProject->setText(ToQt(expanded));
+    FFiles = std::move(files);
+    LogLine(Format("Project [%s]: %d files", expanded.c_str(), static_cast<int>(FFiles.size())));
+    LogCollectedFindings();
+    FTabOrderPage->SetProject(expanded, FFiles, FCollector->Findings);
+    FSpellPage->SetProject(expanded, FFiles, FCollector->Findings);
+    if (!AppSettings.general.checkOnOpen)
+        return;
+    if (AppSettings.tabOrder.enabled)
+        FTabOrderPage->RunCheck();
+    if (AppSettings.spelling.enabled)
+        FSpellPage->RunCheck();
+}
+
+void TfrmMain::LogCollectedFindings() {
+    const TFindingList& findings = FCollector->Findings;
+    for (int i = 0; i < findings.Count(); ++i) {
+        const TFinding& f = findings.Items(i);
+        LogLine(Format("%s(%d): [%s/%s] %s: %s", f.FileName.c_str(), f.Line,
+                       std::string(CategoryNames[f.Category]).c_str(),
+                       std::string(SeverityNames[f.Severity]).c_str(), f.Context.c_str(),
+                       f.Message.c_str()));
+    }
+}
+
+void TfrmMain::RebuildRecentMenus() {
+    const TMruClickEvent open = [this](const std::string& path) { OpenProjectPath(path); };
+    AppSettings.mruProjects.BuildMenu(FRecentProjectsBuilder.get(), open);
+    AppSettings.mruFolders.BuildMenu(FRecentFoldersBuilder.get(), open);
+}
+
+void TfrmMain::FormDropFiles(const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return;
+    // The running check reads the file list, so a new project must wait.
+    if (AnyCheckRunning()) {
+        statusBar()->showMessage("Drop ignored: a check is running", 5000);
+        return;
+    }
+    OpenProjectPath(paths.front());
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    // Handled after the drop has been acknowledged, so the source is not kept waiting while
+    // the checks run.
+    QTimer::singleShot(0, this, [this, paths] { FormDropFiles(paths); });
+}
+
+// ---- state ----
+
+bool TfrmMain::AnyCheckRunning() const { return FTabOrderPage->Running() || FSpellPage->Running(); }
+
+void TfrmMain::UpdateStatus() {
+    pcChecks->setTabText(pcChecks->indexOf(tsTabOrder),
+                         ToQt(Format("TabOrder (%d)", FTabOrderPage->ShownCount())));
+    pcChecks->setTabText(pcChecks->indexOf(tsSpelling),
+                         ToQt(Format("Spelling (%d)", FSpellPage->ShownCount())));
+    const bool idle = !AnyCheckRunning();
+    for (QMenu* menu : {miFile, miCheck, miSettings})
+        SetMenuEnabled(menu, idle);
+    statusPanel->setText(
+        ToQt(Format("%d files in project", static_cast<int>(FFiles.size()))));
+}
+
+void TfrmMain::RefilterAll() {
+    FTabOrderPage->ApplyFilter();
+    FSpellPage->ApplyFilter();
+}
+
+// ---- menu ----
+
+void TfrmMain::miOpenProjectClick() {
+    QFileDialog odProject(this, "Open project file", QString(),
+                          "Project files (*.bdsproj *.bpr *.cbproj *.cppproj);;All files (*)");
+    odProject.setFileMode(QFileDialog::ExistingFile);
+    if (odProject.exec() == QDialog::Accepted && !odProject.selectedFiles().isEmpty())
+        OpenProjectPath(odProject.selectedFiles().first().toStdString());
+}
+
+void TfrmMain::miOpenFolderClick() {
+    const QString folder = QFileDialog::getExistingDirectory(this, "Open project folder");
+    if (!folder.isEmpty())
+        OpenProjectPath(folder.toStdString());
+}
+
+void TfrmMain::miCheckCurrentClick() {
+    if (pcChecks->currentWidget() == tsSpelling)
+        FSpellPage->RunCheck();
+    else
+        FTabOrderPage->RunCheck();
+}
+
+void TfrmMain::miCheckAllClick() {
+    FTabOrderPage->RunCheck();
+    FSpellPage->RunCheck();
+}
+
+void TfrmMain::miSettingsClick() {
+    if (frmSettings->exec() != QDialog::Accepted)
+        return;
+    SaveSettings(this);
+    FTabOrderPage->UpdateInfo();
+    FSpellPage->UpdateInfo();
+    FSpellPage->ApplyFilter();
+    FTabOrderPage->ApplyFilter();
+}
+
+void TfrmMain::miViewLogClick() {
+    frmLog->show();
+    frmLog->raise();
+    frmLog->activateWindow();
+}
+
+void TfrmMain::miAboutClick() { frmAbout->exec(); }
+
+void TfrmMain::miFileExitClick() { close(); }
+
+// ---- the window mode ----
+
+int RunWindowMode(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quillmark");
+    // The main window decides when the program ends, not the last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const TQtScreenGeometry screen;
+    AppSettings.Screen = &screen;
+    AppSettings.Load();
+
+    {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        auto main = std::make_unique<TfrmMain>(args);
+        frmMain = main.get();
+        auto about = std::make_unique<TfrmAbout>(main.get());
+        frmAbout = about.get();
+        auto log = std::make_unique<TfrmLog>();
+        frmLog = log.get();
+        auto settings = std::make_unique<TfrmSettings>(main.get());
+        frmSettings = settings.get();
+        QObject::connect(main.get(), &TfrmMain::Closed, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        main->show();
+        QApplication::exec();
+
+        // The dialogs go before the main window that is their parent; the log window detaches
+        // itself from the program log when it goes.
+        settings.reset();
+        log.reset();
+        about.reset();
+        main.reset();
+        frmSettings = nullptr;
+        frmLog = nullptr;
+        frmAbout = nullptr;
+        frmMain = nullptr;
+    }
+    AppSettings.Screen = nullptr;
+    return 0;
+}

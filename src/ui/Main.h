@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IMenuBuilder;
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class TProjectChecker;
+class TfrmCheckBase;
+class TfrmSpellCheck;
+class TfrmTabOrderCheck;
+
+// The main window: one open project (a project file or a folder) and one tab per check.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // args are the program's arguments without the program name; a first one that does not
+    // begin with "--" is opened at the first show.
+    explicit TfrmMain(std::vector<std::string> args = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The one road by which a project is opened.
+    void OpenProjectPath(const std::string& path);
+    void UpdateStatus();
+    void RefilterAll();
+    bool AnyCheckRunning() const;
+    void RebuildRecentMenus();
+    // Stores the geometry and saves the settings; false while a check runs.
+    bool FormCloseQuery();
+    void FormDropFiles(const std::vector<std::string>& paths);
+
+    void miOpenProjectClick();
+    void miOpenFolderClick();
+    void miCheckCurrentClick();
+    void miCheckAllClick();
+    void miSettingsClick();
+    void miViewLogClick();
+    void miAboutClick();
+    void miFileExitClick();
+
+    TfrmTabOrderCheck* TabOrderPage() const { return FTabOrderPage; }
+    TfrmSpellCheck* SpellPage() const { return FSpellPage; }
+    const std::vector<std::string>& Files() const { return FFiles; }
+    const std::string& ProjectPath() const { return FProjectPath; }
+
+    QLabel* lblProject;
+    QTabWidget* pcChecks;
+    QWidget* tsTabOrder;
+    QWidget* tsSpelling;
+    QLabel* statusPanel;
+    QMenu* miFile;
+    QAction* miOpenProject;
+    QAction* miOpenFolder;
+    QMenu* miOpenRecent;
+    QMenu* miOpenRecentFolder;
+    QAction* miFileExit;
+    QMenu* miCheck;
+    QAction* miCheckCurrent;
+    QAction* miCheckAll;
+    QMenu* miView;
+    QAction* miViewLog;
+    QMenu* miSettings;
+    QAction* miConfiguration;
+    QMenu* miHelp;
+    QAction* miAbout;
+
+signals:
+    // The window has closed for good; the program ends.
+    void Closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildClientArea();
+    void EmbedPage(TfrmCheckBase* page, QWidget* sheet);
+    void FormShow();
+    void LogCollectedFindings();
+
+    bool FShown = false;
+    std::vector<std::string> FArgs;
+    std::unique_ptr<TProjectChecker> FCollector;
+    std::string FProjectPath;
+    std::vector<std::string> FFiles;
+    TfrmTabOrderCheck* FTabOrderPage;
+    TfrmSpellCheck* FSpellPage;
+    std::unique_ptr<IMenuBuilder> FRecentProjectsBuilder;
+    std::unique_ptr<IMenuBuilder> FRecentFoldersBuilder;
+};
+
+extern TfrmMain* frmMain;
+
+// The window mode: everything but "--check". Returns the exit status.
+int RunWindowMode(int argc, char** argv);

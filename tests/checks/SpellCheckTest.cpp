@@ -1,0 +1,208 @@
+#include "checks/SpellCheck.h"
+
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The checker runs on the system's real libhunspell with a small dictionary written here, so
+// that what is known and unknown does not depend on the installed language packs. How often
+// the dictionaries are asked is tested in HunspellProbeTest.cpp.
+
+namespace {
+
+const std::vector<std::string> Words = {"the",   "quick", "fox",  "well", "known", "get",
+                                        "json",  "value", "parse", "phone", "don't", "it's",
+                                        "users", "quoted", "hello", "text"};
+
+void WriteDictionary(const TTempDir& dir, const std::string& language,
+                     const std::vector<std::string>& words) {
+    std::string dic = std::to_string(words.size()) + "\n";
+    for (const std::string& word : words)
+        dic += word + "\n";
+    WriteTestFile(dir / (language + ".aff"), "SET UTF-8\nWORDCHARS '\n");
+    WriteTestFile(dir / (language + ".dic"), dic);
+}
+
+class SpellChecker : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteDictionary(FDir, "en_XX", Words);
+        FChecker.LoadDictionaries(FDir.Path(), {"en_XX"});
+        ASSERT_EQ(FChecker.DictionaryCount(), 1) << testing::PrintToString(FChecker.Errors());
+    }
+
+    std::vector<std::string> Unknown(std::string_view text, const TSpellOptions& options = {}) {
+        TWordList unknown;
+        FChecker.CheckText(text, options, unknown);
+        return unknown.Items();
+    }
+
+    TTempDir FDir;
+    TSpellChecker FChecker;
+};
+
+using TWords = std::vector<std::string>;
+
+struct TTextCase {
+    const char* Name;
+    std::string Text;
+    TWords Expected;
+};
+
+class CheckTextDefaults : public SpellChecker, public testing::WithParamInterface<TTextCase> {};
+
+TEST_P(CheckTextDefaults, FindsTheUnknownProseWords) {
+    EXPECT_EQ(Unknown(GetParam().Text), GetParam().Expected) << GetParam().Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CheckTextDefaults,
+    testing::Values(
+        TTextCase{"misspellings in order", "Teh quick brwon fox", {"Teh", "brwon"}},
+        TTextCase{"short words are not checked", "a is of", {}},
+        TTextCase{"a word once however often and in whatever case", "teh Teh TEH teh", {"teh"}},
+        TTextCase{"capitals are not checked", "NASA ASCII DON'T", {}},
+        TTextCase{"identifiers are not checked", "Form1 my_var x64 2nd", {}},
+        TTextCase{"apostrophes", "don't it\u2019s isn\u2019t userz' 'qoted'",
+                  {"isn't", "userz", "qoted"}},
+        TTextCase{"hyphens and other marks separate words", "well-known wel-knwn (fox)/[teh]",
+                  {"wel", "knwn", "teh"}},
+        TTextCase{"mixed case is skipped", "getVlue McDonld iPhne", {}},
+        TTextCase{"capitals before a capital are no mixed case", "HTMLParsr O'Brien Hello",
+                  {"HTMLParsr", "O'Brien"}},
+        TTextCase{"Greek and Cyrillic are letters, CJK is not", "\u65e5\u672c\u8a9e Привет",
+                  {"Привет"}},
+        TTextCase{"code points count, not bytes", "éé ééé", {"ééé"}},
+        TTextCase{"a stray Latin-1 byte reads as its letter", "caf\xE9 fox", {"caf\xE9"}},
+        TTextCase{"an over-long form is one character and no letter", "ab\xC0\x80xy fox", {}},
+        TTextCase{"empty text", "", {}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, CheckTextDefaults,
+    testing::Values(
+        TTextCase{"addresses, paths, code and file names are skipped whole",
+                  "www.exmple.org WWW.Exmple.Org http://exmple mail@exmple @parm C:\\dir\\fle "
+                  "std::strng p->nxt #includ #FF00AA main.cpp readme.txxt 3.14 1.2.3 slf.nme",
+                  {}},
+        TTextCase{"an address in brackets is not skipped", "(www.exmple.org)",
+                  {"www", "exmple", "org"}},
+        TTextCase{"abbreviations are no file names", "e.g. etc. fle.", {"etc", "fle"}},
+        TTextCase{"a long extension is no file name", "main.cppxx", {"main", "cppxx"}},
+        TTextCase{"non-breaking spaces separate tokens", "main.cpp\u00A0brwon main.cpp\xA0teh",
+                  {"brwon", "teh"}},
+        TTextCase{"tabs and line ends separate tokens", "main.cpp\tbrwon\r\nmain.cpp\nteh",
+                  {"brwon", "teh"}},
+        TTextCase{"a lone # is no directive", "# teh", {"teh"}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(SpellChecker, OptionsChangeWhatIsChecked) {
+    TSpellOptions options;
+    options.SkipAllCaps = false;
+    EXPECT_EQ(Unknown("NASA ASCII DON'T FOX", options), (TWords{"NASA", "ASCII"}));
+
+    options = {};
+    options.MinWordLength = 5;
+    EXPECT_EQ(Unknown("fox brwn brwon", options), TWords{"brwon"});
+}
+
+TEST_F(SpellChecker, CamelCaseSplitChecksEachPart) {
+    TSpellOptions split;
+    split.CamelCase = ccSplit;
+    EXPECT_EQ(Unknown("getJsonValue iPhone parseHTMLText", split), TWords{"HTMLText"});
+    EXPECT_EQ(Unknown("getJsnValu iPhne", split), (TWords{"Jsn", "Valu", "Phne"}));
+    EXPECT_EQ(Unknown("getVlue McDonld", split), (TWords{"Vlue", "Donld"}));
+    // Parts are not skipped for being in capitals, but words in capitals still are.
+    EXPECT_EQ(Unknown("fooBAR NASA", split), (TWords{"foo", "BAR"}));
+}
+
+TEST_F(SpellChecker, CheckTextAddsToTheCallersListWithoutRepeats) {
+    TWordList unknown;
+    unknown.Add("Teh");
+    FChecker.CheckText("teh brwon", {}, unknown);
+    FChecker.CheckText("BRWON brwon fox", {}, unknown);
+    EXPECT_EQ(unknown.Items(), (TWords{"Teh", "brwon"}));
+}
+
+TEST_F(SpellChecker, IgnoreListIgnoresCase) {
+    FChecker.SetIgnoreList({"Brwon", "ÜBERSETZUNG", "Straße"});
+    EXPECT_EQ(Unknown("brwon Brwon übersetzung strasse teh"), TWords{"teh"});
+}
+
+TEST_F(SpellChecker, AddedIgnoredWordTakesEffectAtOnce) {
+    EXPECT_EQ(Unknown("Teh brwon"), (TWords{"Teh", "brwon"}));
+    FChecker.AddIgnoredWord("brwon");
+    EXPECT_EQ(Unknown("Teh brwon Brwon"), TWords{"Teh"});
+}
+
+TEST_F(SpellChecker, NewIgnoreListForgetsWordsTheOldOneAccepted) {
+    FChecker.SetIgnoreList({"brwon"});
+    EXPECT_EQ(Unknown("brwon fox"), TWords{});
+    FChecker.SetIgnoreList({});
+    EXPECT_EQ(Unknown("brwon fox"), TWords{"brwon"});
+}
+
+TEST_F(SpellChecker, ReloadingForgetsWhatTheOldDictionariesKnewButKeepsTheIgnoreList) {
+    FChecker.SetIgnoreList({"brwon"});
+    EXPECT_EQ(Unknown("fox brwon cat"), TWords{"cat"});
+    WriteDictionary(FDir, "en_YY", {"cat"});
+    FChecker.LoadDictionaries(FDir.Path() + "/", {"en_YY"});
+    EXPECT_EQ(Unknown("fox brwon cat"), TWords{"fox"});
+}
+
+TEST_F(SpellChecker, OneFailingLanguageOfTwoLeavesTheOtherLoaded) {
+    WriteDictionary(FDir, "en_YY", {"cat"});
+    FChecker.LoadDictionaries(FDir.Path(), {" en_GB", "", " ", "en_YY\t"});
+    EXPECT_EQ(FChecker.DictionaryCount(), 1);
+    EXPECT_EQ(FChecker.Errors(),
+              TWords{"en_GB: Dictionary files not found: " + (FDir / "en_GB.dic")});
+    EXPECT_EQ(Unknown("cat fox"), TWords{"fox"});
+
+    FChecker.LoadDictionaries(FDir.Path(), {"en_XX", "en_YY"});
+    EXPECT_EQ(FChecker.DictionaryCount(), 2);
+    EXPECT_TRUE(FChecker.Errors().empty());
+    EXPECT_EQ(Unknown("cat fox"), TWords{});
+}
+
+TEST_F(SpellChecker, SuggestAsksEveryDictionaryInLoadOrder) {
+    WriteDictionary(FDir, "en_YY", {"helot", "cat"});
+    FChecker.LoadDictionaries(FDir.Path(), {"en_XX", "en_YY"});
+    TWords list = {"kept"};
+    FChecker.Suggest("helo", list, 1);
+    EXPECT_EQ(list, (TWords{"kept", "hello", "helot"}));
+}
+
+TEST(SpellCheckerWithoutDictionaries, KnowsOnlyTheIgnoreList) {
+    TSpellChecker checker;
+    EXPECT_EQ(checker.DictionaryCount(), 0);
+    EXPECT_FALSE(checker.IsKnown("word"));
+    checker.SetIgnoreList({"Word"});
+    EXPECT_TRUE(checker.IsKnown("word"));
+    EXPECT_FALSE(checker.IsKnown("other"));
+    TWords list;
+    checker.Suggest("word", list, 5);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(WordList, KeepsFirstSpellingInInsertionOrderAndIgnoresCase) {
+    TWordList list;
+    EXPECT_TRUE(list.Add("Zeta"));
+    EXPECT_TRUE(list.Add("Ärger"));
+    EXPECT_FALSE(list.Add("zeta"));
+    EXPECT_FALSE(list.Add("ärger"));
+    EXPECT_TRUE(list.Add("alpha"));
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list[1], "Ärger");
+    EXPECT_EQ(list.Items(), (TWords{"Zeta", "Ärger", "alpha"}));
+    EXPECT_TRUE(list.Contains("ALPHA"));
+    EXPECT_FALSE(list.Contains("beta"));
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_FALSE(list.Contains("zeta"));
+    EXPECT_TRUE(list.Add("zeta"));
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// Runs the Hunspell binding in a process of its own, for the tests whose conditions are fixed
+// when a process starts: which library the dynamic loader finds (LD_LIBRARY_PATH), the
+// process-wide load attempt, and the folder of the executable.
+//
+//   hunspell_probe availability AFF DIC   prints the availability twice, then tries a dictionary
+//   hunspell_probe dictfolder              prints DictionaryFolder()
+//   hunspell_probe spell FOLDER LANGUAGE COMMAND...
+//       check:TEXT   ignore:WORD   setignore:WORD,WORD   reload   suggest:MAX:WORD
+//
+// Each spell command is also written to QM_FAKE_HUNSPELL_LOG, between the lines the fake
+// library writes there, so the log shows which dictionary calls each command caused.
+
+#include "checks/HunspellApi.h"
+#include "checks/SpellCheck.h"
+#include "core/TextUtil.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void LogCommand(const std::string& command) {
+    if (const char* path = std::getenv("QM_FAKE_HUNSPELL_LOG"))
+        std::ofstream(path, std::ios::app) << "> " << command << '\n';
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string result;
+    for (const std::string& word : words)
+        result += (result.empty() ? "" : " ") + word;
+    return result;
+}
+
+int Availability(const std::string& affPath, const std::string& dicPath) {
+    std::cout << "available: " << HunspellAvailable() << '\n';
+    std::cout << "available: " << HunspellAvailable() << '\n';
+    try {
+        THunspell dictionary(affPath, dicPath, "xx");
+        std::cout << "created\n";
+    } catch (const EHunspellError& e) {
+        std::cout << "error: " << e.what() << '\n';
+    }
+    return 0;
+}
+
+bool RunSpellCommand(TSpellChecker& checker, const std::string& folder,
+                     const std::string& language, const std::string& command) {
+    LogCommand(command);
+    const size_t colon = command.find(':');
+    const std::string verb = command.substr(0, colon);
+    const std::string argument = colon == std::string::npos ? "" : command.substr(colon + 1);
+    if (verb == "check") {
+        TWordList unknown;
+        checker.CheckText(argument, TSpellOptions(), unknown);
+        std::cout << "unknown: " << Joined(unknown.Items()) << '\n';
+    } else if (verb == "ignore") {
+        checker.AddIgnoredWord(argument);
+    } else if (verb == "setignore") {
+        checker.SetIgnoreList(argument.empty() ? std::vector<std::string>()
+                                               : SplitString(argument, ','));
+    } else if (verb == "reload") {
+        checker.LoadDictionaries(folder, {language});
+    } else if (verb == "suggest") {
+        const size_t second = argument.find(':');
+        std::vector<std::string> list;
+        checker.Suggest(argument.substr(second + 1), list, std::stoi(argument.substr(0, second)));
+        std::cout << "suggestions: " << Joined(list) << '\n';
+    } else {
+        std::cerr << "unknown command: " << command << '\n';
+        return false;
+    }
+    return true;
+}
+
+int Spell(int argc, char** argv) {
+    TSpellChecker checker;
+    checker.LoadDictionaries(argv[2], {argv[3]});
+    for (const std::string& error : checker.Errors())
+        std::cout << "load error: " << error << '\n';
+    std::cout << "dictionaries: " << checker.DictionaryCount() << '\n';
+    for (int i = 4; i < argc; ++i)
+        if (!RunSpellCommand(checker, argv[2], argv[3], argv[i]))
+            return 2;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "availability" && argc == 4)
+        return Availability(argv[2], argv[3]);
+    if (mode == "dictfolder" && argc == 2) {
+        std::cout << DictionaryFolder() << '\n';
+        return 0;
+    }
+    if (mode == "spell" && argc >= 4)
+        return Spell(argc, argv);
+    std::cerr << "usage: hunspell_probe availability AFF DIC | dictfolder | spell FOLDER LANGUAGE "
+                 "COMMAND...\n";
+    return 2;
+}
