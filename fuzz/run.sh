@@ -16,6 +16,7 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON -DQM_B
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 
 failed=0
+passed=0
 for t in "${targets[@]}"; do
   work=$(mktemp -d)
   cp -r "fuzz/corpus/${t#fuzz_}/." "$work/" 2>/dev/null || true
@@ -24,7 +25,7 @@ for t in "${targets[@]}"; do
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
       "build-fuzz/fuzz/$t" "$work" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" >"$artifacts/log" 2>&1; then
-    failed=1
+    failed=$((failed + 1))
     echo "!! $t failed"
     tail -n 60 "$artifacts/log"
     for f in "$artifacts"/crash-* "$artifacts"/leak-* "$artifacts"/oom-* "$artifacts"/timeout-*; do
@@ -33,8 +34,10 @@ for t in "${targets[@]}"; do
       xxd "$f" | head -n 40
     done
   else
+    passed=$((passed + 1))
     grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$artifacts/log" | tail -n 2 || true
   fi
   rm -rf "$work" "$artifacts"
 done
-exit $failed
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -100,7 +100,7 @@ public:
             else if (c == '<' && FInDirective)
                 SkipAnglePath();
             else
-                ++FPos;
+                SkipCode();
         }
     }
 
@@ -114,6 +114,20 @@ private:
             return true;
         return lineFeedPos >= 2 && FText[lineFeedPos - 1] == '\r' &&
                FText[lineFeedPos - 2] == '\\';
+    }
+
+    // Once a line has code on it, only a line end, a comment, a literal or an angle-bracket path
+    // can change the state, so the bytes before the next of those are passed over in one go.
+    void SkipCode() {
+        static constexpr auto startsConstruct = [] {
+            std::array<bool, 256> table{};
+            for (const unsigned char c : {'\n', '/', '"', '\'', '<'})
+                table[c] = true;
+            return table;
+        }();
+        ++FPos;
+        while (FPos < FText.size() && !startsConstruct[static_cast<unsigned char>(FText[FPos])])
+            ++FPos;
     }
 
     void LineFeed() {

@@ -211,11 +211,13 @@ void TSpellSettings::FromJson(const TJson& value) {
 }
 
 bool TSpellSettings::IsIgnoredWord(const std::string& word) const {
-    const std::string folded = Utf8CaseFold(word);
-    for (const std::string& entry : ignoreWords)
-        if (Utf8CaseFold(entry) == folded)
-            return true;
-    return false;
+    if (FFoldedFrom != ignoreWords) {
+        FFoldedWords.clear();
+        for (const std::string& entry : ignoreWords)
+            FFoldedWords.insert(Utf8CaseFold(entry));
+        FFoldedFrom = ignoreWords;
+    }
+    return FFoldedWords.count(Utf8CaseFold(word)) > 0;
 }
 
 TAppSettings::TAppSettings() : TAppSettings(SettingsFileNameFor(ExecutablePath())) {}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using TJson = nlohmann::ordered_json;
@@ -84,6 +85,12 @@ public:
     void FromJson(const TJson& value);
     // Whether ignoreWords holds the word, compared without regard to letter case.
     bool IsIgnoredWord(const std::string& word) const;
+
+private:
+    // Filters ask for every finding, so the folded words are kept. Callers change ignoreWords
+    // directly; the list they were folded from tells when they are stale.
+    mutable std::vector<std::string> FFoldedFrom;
+    mutable std::unordered_set<std::string> FFoldedWords;
 };
 
 class TAppSettings {

@@ -1,5 +1,6 @@
 #include "core/TextUtil.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>

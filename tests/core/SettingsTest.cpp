@@ -470,4 +470,13 @@ TEST(Settings, IgnoredWordsMatchWithoutRegardToCase) {
     EXPECT_TRUE(spelling.IsIgnoredWord("wIDGET"));
     EXPECT_FALSE(spelling.IsIgnoredWord("Widgets"));
     EXPECT_FALSE(spelling.IsIgnoredWord("Gröss"));
+
+    // The list is edited in place between lookups.
+    spelling.ignoreWords[2] = "Gadget";
+    EXPECT_FALSE(spelling.IsIgnoredWord("widget"));
+    EXPECT_TRUE(spelling.IsIgnoredWord("GADGET"));
+    spelling.ignoreWords.push_back("Widget");
+    EXPECT_TRUE(spelling.IsIgnoredWord("widget"));
+    spelling.ignoreWords.clear();
+    EXPECT_FALSE(spelling.IsIgnoredWord("gadget"));
 }

@@ -1,0 +1,232 @@
+#include "TestUtil.h"
+#include "core/FileUtil.h"
+#include "core/Settings.h"
+#include "ui/FormSpellCheck.h"
+#include "ui/FormTabOrderCheck.h"
+#include "ui/Main.h"
+
+#include "project/ProjectCheck.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
+int RegisterUiTest(TUiTestFactory factory);
+QStringList AnswerMessageBoxes(const std::function<void()>& action);
+
+namespace {
+QStringList ActionTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+QAction* ActionByText(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+const char* const DuplicateTabOrderForm = "object Form1: TForm1\n"
+                                          "  object Button1: TButton\n"
+                                          "    Left = 8\n"
+                                          "    Top = 8\n"
+                                          "    TabOrder = 0\n"
+                                          "  end\n"
+                                          "  object Button2: TButton\n"
+                                          "    Left = 100\n"
+                                          "    Top = 8\n"
+                                          "    TabOrder = 0\n"
+                                          "  end\n"
+                                          "end\n";
+} // namespace
+
+class TMainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TTempDir> FDir;
+
+    // A folder project of three forms, each with a duplicate TabOrder.
+    std::string MakeProject() {
+        const std::string project = *FDir / "project";
+        for (const char* name : {"a.dfm", "b.dfm", "c.dfm"})
+            WriteTestFile(project + "/" + name, DuplicateTabOrderForm);
+        return project;
+    }
+
+private slots:
+    void init() {
+        FDir = std::make_unique<TTempDir>();
+        AppSettings = TAppSettings(*FDir / "quillmark.cfg");
+        AppSettings.general.checkOnOpen = false;
+    }
+
+    void RecentSubmenus() {
+        const std::string existing = *FDir / "kept";
+        WriteTestFile(existing + "/a.cpp", "");
+        AppSettings.mruProjects.Add("/gone/one.cbproj");
+        AppSettings.mruProjects.Add("/gone/two.cbproj");
+        AppSettings.mruFolders.Add("/gone/folder");
+        AppSettings.mruFolders.Add(existing);
+        TfrmMain main;
+        main.RebuildRecentMenus();
+        const QStringList commands{"", "Remove obsolete entries", "Clear list"};
+        QCOMPARE(ActionTexts(main.miOpenRecent),
+                 QStringList({"/gone/two.cbproj", "/gone/one.cbproj"}) + commands);
+
+        ActionByText(main.miOpenRecent, "Clear list")->trigger();
+        QCOMPARE(AppSettings.mruProjects.Count(), 0);
+        QCOMPARE(ActionTexts(main.miOpenRecent), QStringList{"- empty -"} + commands);
+        QVERIFY(!main.miOpenRecent->actions().first()->isEnabled());
+
+        ActionByText(main.miOpenRecentFolder, "Remove obsolete entries")->trigger();
+        QCOMPARE(ActionTexts(main.miOpenRecentFolder),
+                 QStringList{QString::fromStdString(existing)} + commands);
+        // The replaced actions are deleted once the triggering signal has returned.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        main.miOpenRecentFolder->actions().first()->trigger();
+        QCOMPARE(main.ProjectPath(), existing);
+        QCOMPARE(main.Files(), std::vector<std::string>{existing + "/a.cpp"});
+    }
+
+    void OpeningAFolderOrAFile() {
+        const std::string project = MakeProject();
+        WriteTestFile(*FDir / "RD.cbproj", "<CppCompile Include=\"project/a.dfm\"/>");
+        TfrmMain main;
+        main.OpenProjectPath(project);
+        main.OpenProjectPath(*FDir / "R&D.cbproj");
+        QCOMPARE(main.ProjectPath(), *FDir / "RD.cbproj");
+        QCOMPARE(AppSettings.mruFolders.Items(), std::vector<std::string>{project});
+        QCOMPARE(AppSettings.mruProjects.Items(), std::vector<std::string>{*FDir / "RD.cbproj"});
+        QCOMPARE(main.Files(), std::vector<std::string>{project + "/a.dfm"});
+        QCOMPARE(main.statusPanel->text(), QString("1 files in project"));
+    }
+
+    void OpeningAMissingPath() {
+        TfrmMain main;
+        const QStringList messages =
+            AnswerMessageBoxes([&] { main.OpenProjectPath(*FDir / "nothing/../none.cbproj"); });
+        QCOMPARE(messages, QStringList{QString::fromStdString("Open: Not found: " +
+                                                              *FDir / "none.cbproj")});
+        QVERIFY(main.ProjectPath().empty());
+        QCOMPARE(AppSettings.mruProjects.Count(), 0);
+    }
+
+    void CheckOnOpenRunsTheEnabledChecksAndCountsShownFindings() {
+        const std::string project = MakeProject();
+        WriteTestFile(project + "/Project1.cbproj",
+                      "<CppCompile Include=\"a.dfm\"/><CppCompile Include=\"Gone.cpp\"/>");
+        AppSettings.general.checkOnOpen = true;
+        AppSettings.spelling.enabled = false;
+        TfrmMain main;
+        main.OpenProjectPath(project + "/Project1.cbproj");
+        QVERIFY(main.TabOrderPage()->Checker().Findings.Count() > 0);
+        // The collected "not found" finding heads both pages.
+        const int tabOrderShown = main.TabOrderPage()->Checker().Findings.Count() + 1;
+        QCOMPARE(main.pcChecks->tabText(0), QString("TabOrder (%1)").arg(tabOrderShown));
+        QCOMPARE(main.pcChecks->tabText(1), QString("Spelling (1)"));
+        QCOMPARE(main.SpellPage()->ShownFinding(0)->Message,
+                 std::string("File listed in project not found: Gone.cpp"));
+    }
+
+    void ClosingAndDroppingDuringARun() {
+        const std::string project = MakeProject();
+        const std::string other = *FDir / "other";
+        WriteTestFile(other + "/x.cpp", "");
+        TfrmMain main;
+        main.show();
+        main.OpenProjectPath(project);
+        bool closedDuringRun = true;
+        bool fileMenuEnabledDuringRun = true;
+        QString statusDuringRun;
+        QTimer::singleShot(0, &main, [&] {
+            fileMenuEnabledDuringRun = main.miOpenProject->isEnabled();
+            closedDuringRun = main.close();
+            main.FormDropFiles({other});
+            statusDuringRun = main.statusBar()->currentMessage();
+        });
+        main.TabOrderPage()->RunCheck();
+
+        QVERIFY(!closedDuringRun);
+        QVERIFY(!fileMenuEnabledDuringRun);
+        QCOMPARE(statusDuringRun, QString("Drop ignored: a check is running"));
+        QCOMPARE(main.ProjectPath(), project);
+        QVERIFY(!FileExists(AppSettings.FileName));
+        QVERIFY(main.miOpenProject->isEnabled());
+        QVERIFY(main.close());
+        QVERIFY(FileExists(AppSettings.FileName));
+    }
+
+    void DropOpensTheFirstPath() {
+        const std::string first = MakeProject();
+        TfrmMain main;
+        main.FormDropFiles({first, *FDir / "second", *FDir / "third"});
+        QCOMPARE(main.ProjectPath(), first);
+        QCOMPARE(AppSettings.mruFolders.Count(), 1);
+    }
+
+    void GeometryStoredOnClose() {
+        AppSettings.frmMain = {10, 20, 700, 500, false};
+        {
+            TfrmMain main;
+            main.show();
+            main.move(30, 40);
+            main.resize(760, 520);
+            QVERIFY(main.close());
+        }
+        TfrmMainSettings stored = AppSettings.frmMain;
+        QCOMPARE((std::vector<int>{stored.x, stored.y, stored.width, stored.height}),
+                 (std::vector<int>{30, 40, 760, 520}));
+        QVERIFY(!stored.maximized);
+
+        {
+            TfrmMain main;
+            main.show();
+            QCOMPARE(main.size(), QSize(760, 520));
+            main.setWindowState(Qt::WindowMaximized);
+            QVERIFY(main.close());
+        }
+        stored = AppSettings.frmMain;
+        QCOMPARE((std::vector<int>{stored.x, stored.y, stored.width, stored.height}),
+                 (std::vector<int>{30, 40, 760, 520}));
+        QVERIFY(stored.maximized);
+        TAppSettings saved(AppSettings.FileName);
+        saved.Load();
+        QVERIFY(saved.frmMain.maximized);
+        QCOMPARE(saved.frmMain.width, 760);
+    }
+
+    void FailedSaveStillCloses() {
+        AppSettings.FileName = *FDir / "missing-folder/quillmark.cfg";
+        TfrmMain main;
+        main.show();
+        bool closed = false;
+        const QStringList messages = AnswerMessageBoxes([&] { closed = main.close(); });
+        QVERIFY(closed);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains("Cannot save settings"), qPrintable(messages.first()));
+    }
+
+    void RunAllWithoutProjectAsksTwice() {
+        TfrmMain main;
+        const QStringList messages = AnswerMessageBoxes([&] { main.miCheckAllClick(); });
+        QCOMPARE(messages, (QStringList{"TabOrder: Open a project or folder first.",
+                                        "Spelling: Open a project or folder first."}));
+    }
+};
+
+static const int MainWindowTestRegistered =
+    RegisterUiTest([] { return std::make_unique<TMainWindowTest>(); });
+
+#include "MainWindowTest.moc"
