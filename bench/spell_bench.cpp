@@ -62,18 +62,20 @@ void CheckTextWarmCache(benchmark::State& state) {
         checker.CheckText(text, options, unknown);
         benchmark::DoNotOptimize(unknown.Count());
     }
-    state.counters["words"] = benchmark::Counter(
-        static_cast<double>(TokenCount(text)) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["words"] = benchmark::Counter(static_cast<double>(TokenCount(text)) *
+                                                     static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
 }
 BENCHMARK(CheckTextWarmCache);
 
-void ScanSourceComments(benchmark::State& state) {
+void ScanSourceCode(benchmark::State& state) {
     std::string source;
     for (int i = 0; i < 2000; ++i)
         source += "    // " + CommentLines[static_cast<size_t>(i) % CommentLines.size()] +
-                  "\n    int value = compute(\"%d items\\n\", count); /* done */\n";
+                  "\n    if (index < count && items[index]->IsVisible()) {\n"
+                  "        total += Compute(items[index], \"%d items\\n\", count); /* sum */\n"
+                  "        label->Caption = Format(\"Item '%s'\", name);\n    }\n";
     const TScanOptions options;
     for (auto _ : state) {
         int fragments = 0;
@@ -82,6 +84,6 @@ void ScanSourceComments(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(source.size()) * state.iterations());
 }
-BENCHMARK(ScanSourceComments);
+BENCHMARK(ScanSourceCode);
 
 } // namespace

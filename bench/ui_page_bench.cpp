@@ -17,46 +17,38 @@
 namespace {
 constexpr int FindingCount = 100000;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "ui_page_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Findings spread like those of a large project: many folders and files, realistic texts.
-TfrmTabOrderCheck& Page() {
-    static std::unique_ptr<TfrmTabOrderCheck> page;
+std::unique_ptr<TfrmTabOrderCheck> MakePage() {
     static const std::vector<std::string> files;
     static const TFindingList collected;
-    if (page)
-        return *page;
-    App();
-    page = std::make_unique<TfrmTabOrderCheck>();
+    auto page = std::make_unique<TfrmTabOrderCheck>();
     page->SetProject("/home/dev/projects/inventory/Inventory.cbproj", files, collected);
     std::mt19937 random(42);
-    const char* const words[] = {"Caption", "Hint", "Duplicate", "TabOrder", "Recieve",
-                                 "Adress",  "Custmer", "Quantity", "Warehouse", "Pallet"};
+    const char* const words[] = {"Caption", "Hint",    "Duplicate", "TabOrder",  "Recieve",
+                                 "Adress",  "Custmer", "Quantity",  "Warehouse", "Pallet"};
     TFindingList& findings = page->Checker().Findings;
     for (int i = 0; i < FindingCount; ++i) {
         const int folder = static_cast<int>(random() % 200);
         const int unit = static_cast<int>(random() % 50);
         const std::string word = words[random() % 10];
-        findings.Add(i % 3 == 0 ? fcTabOrder : fcSpelling,
-                     static_cast<TFindingSeverity>(random() % 3),
-                     Format("/home/dev/projects/inventory/src/module%03d/Unit%02d.dfm", folder,
-                            unit),
-                     static_cast<int>(random() % 2000) + 1,
-                     Format("Form%d.Button%d.%s", unit, i % 40, word.c_str()),
-                     "Unknown word \"" + word + "\" in " + words[random() % 10]);
+        findings.Add(
+            i % 3 == 0 ? fcTabOrder : fcSpelling, static_cast<TFindingSeverity>(random() % 3),
+            Format("/home/dev/projects/inventory/src/module%03d/Unit%02d.dfm", folder, unit),
+            static_cast<int>(random() % 2000) + 1,
+            Format("Form%d.Button%d.%s", unit, i % 40, word.c_str()),
+            "Unknown word \"" + word + "\" in " + words[random() % 10]);
     }
     page->resize(900, 600);
     page->show();
     page->ApplyFilter();
-    return *page;
+    return page;
+}
+
+// Made in main, between the application object and the benchmark runs.
+TfrmTabOrderCheck* ThePage = nullptr;
+
+TfrmTabOrderCheck& Page() {
+    return *ThePage;
 }
 
 void BM_RefilterAfterOneTypedCharacter(benchmark::State& state) {
@@ -113,7 +105,14 @@ void BM_ScrollBuildsOnlyVisibleRows(benchmark::State& state) {
     TRowCounter counter;
     counter.setSourceModel(page.lvFindings->model());
     page.lvFindings->setModel(&counter);
+    // Lets the view lay itself out for the new model, which sets the scroll range.
+    QCoreApplication::processEvents();
     QScrollBar* scroll = page.lvFindings->verticalScrollBar();
+    if (scroll->maximum() <= 0) {
+        state.SkipWithError("the list did not become scrollable");
+        page.lvFindings->setModel(counter.sourceModel());
+        return;
+    }
     std::mt19937 random(7);
     size_t askedRows = 0;
     size_t outsideRows = 0;
@@ -139,3 +138,18 @@ void BM_ScrollBuildsOnlyVisibleRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollBuildsOnlyVisibleRows)->Unit(benchmark::kMillisecond);
 } // namespace
+
+// Qt wants its application object made first and gone last, so this program has its own main.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const std::unique_ptr<TfrmTabOrderCheck> page = MakePage();
+    ThePage = page.get();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -25,15 +25,16 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/quillmark.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/resources/quillmark.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# The page benchmark needs Qt and the window layer. bench/CMakeLists.txt, read later, may make
-# the target itself (with quillmark_lib only); either way the window layer is linked in once
-# every folder has been read.
+# The page benchmark needs Qt and the window layer, and has its own main (Qt's application
+# object must outlive every widget). bench/CMakeLists.txt, read later, may make the target itself
+# (with quillmark_lib and benchmark_main, whose main then goes unused); either way the window
+# layer is linked in once every folder has been read.
 if(QM_BUILD_BENCH)
   function(qm_ui_page_bench)
     if(NOT TARGET ui_page_bench)
       find_package(benchmark REQUIRED)
       add_executable(ui_page_bench ${CMAKE_SOURCE_DIR}/bench/ui_page_bench.cpp)
-      target_link_libraries(ui_page_bench PRIVATE benchmark::benchmark benchmark::benchmark_main)
+      target_link_libraries(ui_page_bench PRIVATE benchmark::benchmark)
     endif()
     target_link_libraries(ui_page_bench PRIVATE qm_ui Qt6::Widgets)
   endfunction()

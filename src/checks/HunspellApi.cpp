@@ -82,7 +82,8 @@ void LoadOnce() {
     static TUnloadAtExit unloader;
 }
 
-// Encoding names differ in case and hyphens only ("UTF-8", "utf8").
+// The same encoding may be named with other letter case and hyphens ("UTF-8", "utf8"); a
+// dictionary that names none is taken for UTF-8.
 std::string CanonicalEncoding(const std::string& name) {
     return name.empty() ? "utf8" : RemoveChar(AsciiLower(name), '-');
 }

@@ -88,13 +88,21 @@ bool IsLetter(char32_t cp) {
     return cp >= 0x370 && cp <= 0x52F;
 }
 
-bool IsDigit(char32_t cp) { return cp >= '0' && cp <= '9'; }
-bool IsApostrophe(char32_t cp) { return cp == '\'' || cp == 0x2019; }
+bool IsDigit(char32_t cp) {
+    return cp >= '0' && cp <= '9';
+}
+bool IsApostrophe(char32_t cp) {
+    return cp == '\'' || cp == 0x2019;
+}
 bool IsTokenSeparator(char32_t cp) {
     return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == 0xA0;
 }
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAsciiAlnum(char c) {
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9');
+}
 
 bool Contains(std::string_view s, std::string_view part) {
     return s.find(part) != std::string_view::npos;
@@ -245,8 +253,7 @@ void TSpellChecker::AddIgnoredWord(const std::string& word) {
     FUnknownCache.clear();
 }
 
-void TSpellChecker::Suggest(const std::string& word, std::vector<std::string>& list,
-                            int maxCount) {
+void TSpellChecker::Suggest(const std::string& word, std::vector<std::string>& list, int maxCount) {
     for (const auto& dictionary : FDictionaries)
         dictionary->Suggest(word, list, maxCount);
 }
@@ -313,8 +320,8 @@ void TSpellChecker::CheckWord(std::string_view word, const TSpellOptions& option
 }
 
 // A part starts at each upper-case character that follows a lower-case one: getJsonValue is
-// get, Json, Value; parseHTMLText is parse, HTMLText. Capitals are not skipped here, since the
-// part HTMLText was never meant as an abbreviation of its own.
+// get, Json, Value; parseHTMLText is parse, HTMLText. A part in capitals (getURL) is checked:
+// only a word standing on its own is taken for an abbreviation.
 void TSpellChecker::CheckCamelCaseParts(std::string_view word, const TSpellOptions& options,
                                         TWordList& unknownWords) {
     auto checkPart = [&](std::string_view part) {

@@ -66,7 +66,8 @@ const TBytePattern& EscapePattern() {
 }
 
 bool HasVisibleByte(std::string_view s) {
-    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > 32; });
 }
 
 class TScanner {
@@ -112,8 +113,7 @@ private:
     bool BackslashBeforeLineFeed(size_t lineFeedPos) const {
         if (lineFeedPos >= 1 && FText[lineFeedPos - 1] == '\\')
             return true;
-        return lineFeedPos >= 2 && FText[lineFeedPos - 1] == '\r' &&
-               FText[lineFeedPos - 2] == '\\';
+        return lineFeedPos >= 2 && FText[lineFeedPos - 1] == '\r' && FText[lineFeedPos - 2] == '\\';
     }
 
     // Once a line has code on it, only a line end, a comment, a literal or an angle-bracket path
@@ -266,7 +266,6 @@ bool LooksLikeCode(std::string_view s) {
         return true;
     static constexpr std::array<std::string_view, 7> codeMarks = {
         "->", "::", "();", "==", "+=", "#include", "#define"};
-    return std::any_of(codeMarks.begin(), codeMarks.end(), [&](std::string_view mark) {
-        return t.find(mark) != std::string::npos;
-    });
+    return std::any_of(codeMarks.begin(), codeMarks.end(),
+                       [&](std::string_view mark) { return t.find(mark) != std::string::npos; });
 }

@@ -131,7 +131,7 @@ void TLexer::Next() {
         return;
     }
     const auto c = static_cast<unsigned char>(Text[Pos]);
-    if (HasClass(c, ccNameStart) || (c >= 0x80 && NameCharLength(Pos) > 0))
+    if (HasClass(c, ccNameStart) || (c >= 0x80 && Utf8LetterLength(Pos) > 0))
         ReadIdentifier();
     else if (HasClass(c, ccNumberStart))
         ReadNumber();
@@ -163,14 +163,9 @@ void TLexer::SkipWhitespace() {
     }
 }
 
-// Bytes taken by the name character at pos: ASCII letters, digits, "_" and ".", or one
-// well-formed UTF-8 sequence other than the byte-order mark (which separates like a blank).
-size_t TLexer::NameCharLength(size_t pos) const {
-    if (pos >= Text.size())
-        return 0;
-    const auto c = static_cast<unsigned char>(Text[pos]);
-    if (c < 0x80)
-        return HasClass(c, ccNamePart) ? 1 : 0;
+// Length of the well-formed UTF-8 sequence at pos that counts as a letter: any but the
+// byte-order mark, which separates like a blank.
+size_t TLexer::Utf8LetterLength(size_t pos) const {
     if (IsByteOrderMark(Text, pos))
         return 0;
     return static_cast<size_t>(Utf8SequenceLength(Text, pos));
@@ -178,8 +173,18 @@ size_t TLexer::NameCharLength(size_t pos) const {
 
 void TLexer::ReadIdentifier() {
     const size_t start = Pos;
-    while (const size_t length = NameCharLength(Pos))
-        Pos += length;
+    const size_t size = Text.size();
+    while (Pos < size) {
+        const auto c = static_cast<unsigned char>(Text[Pos]);
+        if (HasClass(c, ccNamePart)) {
+            ++Pos;
+            continue;
+        }
+        const size_t letterLength = c >= 0x80 ? Utf8LetterLength(Pos) : 0;
+        if (letterLength == 0)
+            break;
+        Pos += letterLength;
+    }
     TokenKind = dtkIdentifier;
     Token.assign(Text.substr(start, Pos - start));
 }
@@ -261,20 +266,37 @@ void TLexer::ReadBinary() {
 // ---------------------------------------------------------------------------------------------
 // Tree
 
+// Frees the subtree depth first without recursion, so no tree is too deep to free. Children go
+// in the order they were made, which lets the allocator merge neighbouring blocks cheaply.
 TDfmObject::~TDfmObject() {
-    std::vector<std::unique_ptr<TDfmObject>> pending = std::move(Children);
-    while (!pending.empty()) {
-        std::unique_ptr<TDfmObject> node = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : node->Children)
-            pending.push_back(std::move(child));
-        node->Children.clear();
+    if (Children.empty())
+        return;
+    struct TFrame {
+        TDfmObject* Node;
+        size_t Next; // the first child not yet freed
+    };
+    std::vector<TFrame> path{{this, 0}};
+    while (!path.empty()) {
+        TFrame& frame = path.back();
+        auto& children = frame.Node->Children;
+        if (frame.Next == children.size()) {
+            children.clear();
+            path.pop_back();
+            if (!path.empty())
+                path.back().Node->Children[path.back().Next++].reset();
+        } else if (children[frame.Next]->Children.empty()) {
+            children[frame.Next++].reset();
+        } else {
+            path.push_back({children[frame.Next].get(), 0});
+        }
     }
 }
 
 const TDfmProp* TDfmObject::FindProp(std::string_view name) const {
+    // Checks and spelling look up a handful of names on every node; comparing lengths first
+    // keeps almost every property away from the letter-by-letter comparison.
     for (const auto& prop : Props)
-        if (SameTextAscii(prop->Name, name))
+        if (prop->Name.size() == name.size() && SameTextAscii(prop->Name, name))
             return prop.get();
     return nullptr;
 }
@@ -391,8 +413,11 @@ bool IsSymbol(const TLexer& lexer, char symbol) {
     return lexer.TokenKind == dtkSymbol && lexer.Token[0] == symbol;
 }
 
+// Every property name is tested against the keywords; the length test spares nearly all of
+// them the comparison call.
 bool IsKeyword(const TLexer& lexer, std::string_view keyword) {
-    return lexer.TokenKind == dtkIdentifier && SameTextAscii(lexer.Token, keyword);
+    return lexer.TokenKind == dtkIdentifier && lexer.Token.size() == keyword.size() &&
+           SameTextAscii(lexer.Token, keyword);
 }
 
 bool IsObjectKeyword(const TLexer& lexer) {
@@ -405,8 +430,13 @@ TDfmObject& AddChild(TLexer& lexer, TDfmObject& parent, int depth) {
     if (depth > MaxNestingDepth)
         lexer.Error("nesting too deep");
     auto child = std::make_unique<TDfmObject>();
+    // Most controls carry a few properties and containers a few children; one block for them
+    // saves the early regrowths (leaves never get a list of children).
+    child->Props.reserve(8);
     child->Line = lexer.TokenLine;
     child->Parent = &parent;
+    if (parent.Children.empty())
+        parent.Children.reserve(8);
     parent.Children.push_back(std::move(child));
     return *parent.Children.back();
 }

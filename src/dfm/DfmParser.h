@@ -45,7 +45,7 @@ private:
     void ReadQuotedSegment();
     void ReadCharacterCode();
     void ReadBinary();
-    size_t NameCharLength(size_t pos) const;
+    size_t Utf8LetterLength(size_t pos) const;
 };
 
 enum TDfmPropKind { pkOther, pkString, pkList };

@@ -288,6 +288,7 @@ void TProjectChecker::Collect(const std::string& path, std::vector<std::string>&
     }
     FCollected.clear();
     FVisitedDirs.clear();
+    FListings.Clear();
 }
 
 void TProjectChecker::ReadProjectFile(const std::string& projectFile,
@@ -314,7 +315,7 @@ void TProjectChecker::ReadProjectFile(const std::string& projectFile,
 void TProjectChecker::AddProjectFile(const std::string& projectFile, const std::string& projectDir,
                                      const std::string& name, std::vector<std::string>& files) {
     const std::string decoded = DecodeXmlEntities(name);
-    const std::string full = ResolveFile(projectDir, decoded);
+    const std::string full = ResolveFile(projectDir, decoded, &FListings);
     if (full.empty()) {
         Findings.Add(fcFile, fsWarning, projectFile, 0, "project",
                      "File listed in project not found: " + name);
@@ -322,7 +323,7 @@ void TProjectChecker::AddProjectFile(const std::string& projectFile, const std::
     }
     AddUnique(files, full);
     if (HasExtension("dfm")) {
-        const std::string form = ResolveFile(projectDir, WithDfmExtension(decoded));
+        const std::string form = ResolveFile(projectDir, WithDfmExtension(decoded), &FListings);
         if (!form.empty())
             AddUnique(files, form);
     }
@@ -354,7 +355,21 @@ void TProjectChecker::ScanFolder(const std::string& dir, std::vector<std::string
     }
 }
 
-std::string ResolveFile(const std::string& baseDir, const std::string& relPath) {
+const std::string* TFolderListings::Find(const std::string& dir, const std::string& name) {
+    auto [folder, isNew] = FFolders.try_emplace(dir);
+    if (isNew) {
+        TDir listing(dir);
+        while (const dirent* entry = listing.Next())
+            folder->second.try_emplace(AsciiLower(entry->d_name), entry->d_name);
+    }
+    const auto it = folder->second.find(AsciiLower(name));
+    return it == folder->second.end() ? nullptr : &it->second;
+}
+
+std::string ResolveFile(const std::string& baseDir, const std::string& relPath,
+                        TFolderListings* listings) {
+    TFolderListings ownListings;
+    TFolderListings& folders = listings ? *listings : ownListings;
     std::string cur = baseDir;
     while (cur.size() > 1 && cur.back() == '/')
         cur.pop_back();
@@ -370,17 +385,10 @@ std::string ResolveFile(const std::string& baseDir, const std::string& relPath) 
             cur = exact;
             continue;
         }
-        std::string found;
-        TDir listing(cur);
-        while (const dirent* entry = listing.Next()) {
-            if (SameTextAscii(entry->d_name, part)) {
-                found = entry->d_name;
-                break;
-            }
-        }
-        if (found.empty())
+        const std::string* found = folders.Find(cur, part);
+        if (!found)
             return {};
-        cur = IncludeTrailingSlash(cur) + found;
+        cur = IncludeTrailingSlash(cur) + *found;
     }
     return FileExists(cur) ? cur : std::string();
 }

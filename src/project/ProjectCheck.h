@@ -8,11 +8,25 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <string>
 #include <vector>
 
 class TDfmObject;
+
+// Folder listings remembered for the length of one collection, so that resolving many names in
+// one large folder lists it once.
+class TFolderListings {
+public:
+    // The first entry of dir, in listing order, whose name equals name ignoring ASCII case;
+    // nullptr when there is none.
+    const std::string* Find(const std::string& dir, const std::string& name);
+    void Clear() { FFolders.clear(); }
+
+private:
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> FFolders;
+};
 
 // Called before each file that a run checks: the file's name without folder, its 0-based index
 // in the list, the length of the list, and a flag the handler sets to stop the run.
@@ -67,6 +81,7 @@ private:
     // Folders already scanned (device, inode): links to folders are followed, but a folder is
     // never scanned twice, so a cycle of links cannot make the scan endless.
     std::set<std::pair<unsigned long, unsigned long>> FVisitedDirs;
+    TFolderListings FListings;
 };
 
 // Reads a file and decodes it to UTF-8: a byte-order mark is dropped, text that is not valid
@@ -78,7 +93,8 @@ std::string DecodeText(std::string bytes, bool& isBinary);
 
 // Returns the full path of the existing file that relPath names below baseDir, matching each
 // part without regard to ASCII case when the exact spelling does not exist; "" when none.
-std::string ResolveFile(const std::string& baseDir, const std::string& relPath);
+std::string ResolveFile(const std::string& baseDir, const std::string& relPath,
+                        TFolderListings* listings = nullptr);
 
 // Decodes the character and entity references of XML text (&amp;, &#38;, &#x26;, ...).
 std::string DecodeXmlEntities(std::string_view text);

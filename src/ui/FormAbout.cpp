@@ -83,8 +83,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
         layout,
         "Linter for Turbo C++ / C++ Builder projects: TabOrder and spelling (DFM, source files)",
         this);
-    lblBuildTimestamp =
-        AddLabel(layout, QString::fromStdString("Built " + BuildTimestamp()), this);
+    lblBuildTimestamp = AddLabel(layout, QString::fromStdString("Built " + BuildTimestamp()), this);
     lblBuildType = AddLabel(layout, "RELEASE", this);
     lblCopyright = AddLabel(layout, "Copyright (c) The Quillmark developers", this);
     lblUrl = AddLabel(layout, AboutWebAddress, this);
@@ -108,7 +107,9 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     setTabOrder(memoLicenses, btnOk);
 }
 
-void TfrmAbout::btnOkClick() { accept(); }
+void TfrmAbout::btnOkClick() {
+    accept();
+}
 
 void TfrmAbout::lblUrlClick() {
     // A browser that cannot be started is not worth a message here.

@@ -28,10 +28,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 
 namespace {
-QString ToQt(const std::string& s) { return QString::fromStdString(s); }
-QString ToQt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString ToQt(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QString ToQt(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 
 // Keeps the busy cursor up for exactly as long as a run lasts, also when the run throws.
 class TBusyCursor {
@@ -265,6 +270,8 @@ void TfrmCheckBase::DropShown() {
     FModel->BeginReset();
     FVisible.clear();
     FModel->EndReset();
+    FKeys.clear();
+    FOrder.clear();
 }
 
 void TfrmCheckBase::ClearResults() {
@@ -329,74 +336,132 @@ void TfrmCheckBase::Progress(const std::string& msg, int current, int total, boo
     cancel = FCancelRequested;
 }
 
-void TfrmCheckBase::btnRunClick() { RunCheck(); }
+void TfrmCheckBase::btnRunClick() {
+    RunCheck();
+}
 
-void TfrmCheckBase::btnCancelClick() { FCancelRequested = true; }
+void TfrmCheckBase::btnCancelClick() {
+    FCancelRequested = true;
+}
 
 // ---- shown list ----
 
-bool TfrmCheckBase::IsShown(const TFinding& finding, const std::string& filter,
-                            bool showInfo) const {
-    if (!finding.FileName.empty() && AppSettings.general.IsIgnored(finding.FileName))
+namespace {
+// Ranks a text field of every finding so that comparing ranks compares the texts with ASCII
+// letters folded; equal texts share a rank. Distinct texts are few in practice (many findings
+// per file, repeated messages), so only those are sorted.
+template <typename TKeys>
+void AssignRanks(std::vector<TKeys>& keys, std::string TFinding::*field, int TKeys::*rank) {
+    std::unordered_map<std::string, int> ranks;
+    std::vector<std::string> folded;
+    folded.reserve(keys.size());
+    for (const TKeys& key : keys) {
+        folded.push_back(AsciiUpper(key.Finding->*field));
+        ranks.emplace(folded.back(), 0);
+    }
+    std::vector<const std::string*> distinct;
+    distinct.reserve(ranks.size());
+    for (const auto& entry : ranks)
+        distinct.push_back(&entry.first);
+    std::sort(distinct.begin(), distinct.end(),
+              [](const std::string* a, const std::string* b) { return *a < *b; });
+    for (size_t i = 0; i < distinct.size(); ++i)
+        ranks[*distinct[i]] = static_cast<int>(i);
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i].*rank = ranks[folded[i]];
+}
+} // namespace
+
+void TfrmCheckBase::UpdateKeys() {
+    const TFindingList& findings = FChecker->Findings;
+    // A run only appends between two files, so a changed count is the one sign of new findings.
+    if (FKeys.size() == FCollected.size() + static_cast<size_t>(findings.Count()))
+        return;
+    FKeys.clear();
+    FOrder.clear();
+    auto add = [this](const TFinding& finding) {
+        FKeys.push_back({&finding, finding.Severity, finding.Line, 0, 0, 0,
+                         AsciiUpper(RelativePath(finding.FileName) + " " + finding.Context + " " +
+                                    finding.Message)});
+    };
+    for (const TFinding& finding : FCollected)
+        add(finding);
+    for (int i = 0; i < findings.Count(); ++i)
+        add(findings.Items(i));
+    AssignRanks(FKeys, &TFinding::FileName, &TFindingKeys::FileRank);
+    AssignRanks(FKeys, &TFinding::Context, &TFindingKeys::ContextRank);
+    AssignRanks(FKeys, &TFinding::Message, &TFindingKeys::MessageRank);
+}
+
+int TfrmCheckBase::SortKey(const TFindingKeys& keys) const {
+    switch (FSortColumn) {
+    case lcSeverity:
+        return keys.Severity;
+    case lcFile:
+        return keys.FileRank;
+    case lcLine:
+        return keys.Line;
+    case lcContext:
+        return keys.ContextRank;
+    default:
+        return keys.MessageRank;
+    }
+}
+
+void TfrmCheckBase::UpdateOrder() {
+    if (FOrder.size() == FKeys.size())
+        return;
+    // By the sort column, then file, then line, all reversed when descending. Findings equal in
+    // all three keep their order (collected ones first, then the runner's) in both directions.
+    // The keys are copied side by side so that sorting touches no finding.
+    struct TSortRecord {
+        int Column, File, Line, Index;
+        auto operator<=>(const TSortRecord&) const = default;
+    };
+    const int sign = FSortDescending ? -1 : 1;
+    std::vector<TSortRecord> records(FKeys.size());
+    for (size_t i = 0; i < FKeys.size(); ++i) {
+        const TFindingKeys& keys = FKeys[i];
+        records[i] = {sign * SortKey(keys), sign * keys.FileRank, sign * keys.Line,
+                      static_cast<int>(i)};
+    }
+    std::sort(records.begin(), records.end());
+    FOrder.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        FOrder[i] = records[i].Index;
+}
+
+bool TfrmCheckBase::IsShown(const TFindingKeys& keys, const std::string& filter, bool showInfo,
+                            bool anyIgnoredPath) const {
+    if (keys.Severity == fsInfo && !showInfo)
         return false;
-    if (!AcceptFinding(finding))
+    if (!filter.empty() && keys.SearchText.find(filter) == std::string::npos)
         return false;
-    if (finding.Severity == fsInfo && !showInfo)
+    const TFinding& finding = *keys.Finding;
+    if (anyIgnoredPath && !finding.FileName.empty() &&
+        AppSettings.general.IsIgnored(finding.FileName))
         return false;
-    if (filter.empty())
-        return true;
-    const std::string haystack =
-        AsciiUpper(RelativePath(finding.FileName) + " " + finding.Context + " " + finding.Message);
-    return haystack.find(filter) != std::string::npos;
+    return AcceptFinding(finding);
 }
 
 void TfrmCheckBase::ApplyFilter() {
     const std::string filter = AsciiUpper(TrimControl(edFilter->text().toStdString()));
     const bool showInfo = chbShowInfo->isChecked();
+    const bool anyIgnoredPath = !AppSettings.general.ignoredPaths.empty();
+    PrepareFilter();
     FModel->BeginReset();
     FVisible.clear();
-    for (const TFinding& finding : FCollected)
-        if (IsShown(finding, filter, showInfo))
-            FVisible.push_back(&finding);
-    const TFindingList& findings = FChecker->Findings;
-    for (int i = 0; i < findings.Count(); ++i)
-        if (IsShown(findings.Items(i), filter, showInfo))
-            FVisible.push_back(&findings.Items(i));
-    // Stable, so findings equal in every key keep the runner's order behind the collected ones.
-    std::stable_sort(FVisible.begin(), FVisible.end(),
-                     [this](const TFinding* a, const TFinding* b) {
-                         return CompareFindings(*a, *b) < 0;
-                     });
+    UpdateKeys();
+    UpdateOrder();
+    for (int index : FOrder) {
+        const TFindingKeys& keys = FKeys[static_cast<size_t>(index)];
+        if (IsShown(keys, filter, showInfo, anyIgnoredPath))
+            FVisible.push_back(keys.Finding);
+    }
     FModel->EndReset();
     memoDetails->clear();
     if (OnStateChanged)
         OnStateChanged(this);
-}
-
-int TfrmCheckBase::CompareFindings(const TFinding& a, const TFinding& b) const {
-    int result = 0;
-    switch (FSortColumn) {
-    case lcSeverity:
-        result = a.Severity - b.Severity;
-        break;
-    case lcFile:
-        result = CompareTextAscii(a.FileName, b.FileName);
-        break;
-    case lcLine:
-        result = a.Line - b.Line;
-        break;
-    case lcContext:
-        result = CompareTextAscii(a.Context, b.Context);
-        break;
-    default:
-        result = CompareTextAscii(a.Message, b.Message);
-        break;
-    }
-    if (result == 0)
-        result = CompareTextAscii(a.FileName, b.FileName);
-    if (result == 0)
-        result = a.Line - b.Line;
-    return FSortDescending ? -result : result;
 }
 
 void TfrmCheckBase::lvFindingsColumnClick(int column) {
@@ -406,6 +471,7 @@ void TfrmCheckBase::lvFindingsColumnClick(int column) {
         FSortColumn = column;
         FSortDescending = false;
     }
+    FOrder.clear();
     lvFindings->horizontalHeader()->setSortIndicator(
         FSortColumn, FSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     ApplyFilter();
@@ -447,7 +513,9 @@ void TfrmCheckBase::ShowDetails(const TFinding& finding) {
         AddDetailsLine(finding.Details);
 }
 
-bool TfrmCheckBase::AcceptFinding(const TFinding&) const { return true; }
+bool TfrmCheckBase::AcceptFinding(const TFinding&) const {
+    return true;
+}
 
 // ---- popup menu ----
 
@@ -496,16 +564,18 @@ void TfrmCheckBase::miIgnoreFileClick() {
         AddIgnoredPath(finding->FileName);
 }
 
-void TfrmCheckBase::IgnoreFolderClick(const std::string& folder) { AddIgnoredPath(folder); }
+void TfrmCheckBase::IgnoreFolderClick(const std::string& folder) {
+    AddIgnoredPath(folder);
+}
 
 void TfrmCheckBase::miCopyRowClick() {
     const TFinding* finding = SelectedFinding();
     if (!finding)
         return;
-    QGuiApplication::clipboard()->setText(ToQt(Format(
-        "%s(%d): [%s] %s: %s", finding->FileName.c_str(), finding->Line,
-        std::string(CategoryNames[finding->Category]).c_str(), finding->Context.c_str(),
-        finding->Message.c_str())));
+    QGuiApplication::clipboard()->setText(
+        ToQt(Format("%s(%d): [%s] %s: %s", finding->FileName.c_str(), finding->Line,
+                    std::string(CategoryNames[finding->Category]).c_str(), finding->Context.c_str(),
+                    finding->Message.c_str())));
 }
 
 // ---- export ----

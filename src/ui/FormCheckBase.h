@@ -87,7 +87,6 @@ public:
     const TFinding* SelectedFinding() const;
     std::string RelativePath(const std::string& path) const;
     void BuildIgnoreFolderMenu(const TFinding* finding);
-    int CompareFindings(const TFinding& a, const TFinding& b) const;
     static std::string CsvQuote(std::string_view text);
     // Writes the shown findings; raises EInOutError when the file cannot be written.
     void ExportCsv(const std::string& fileName) const;
@@ -127,15 +126,34 @@ protected:
     // Derived constructors call this last, once the virtual operations are theirs.
     void FormCreate();
     virtual void SetupPage() {}
+    // Called at the start of every filtering, before AcceptFinding is asked about each finding.
+    virtual void PrepareFilter() {}
     void AddDetailsLine(const std::string& line);
 
 private:
+    // What sorting and filtering need of one finding, made once per set of findings so that a
+    // typed character or a column click over a long list does no string work per comparison.
+    struct TFindingKeys {
+        const TFinding* Finding;
+        TFindingSeverity Severity;
+        int Line;
+        int FileRank = 0;
+        int ContextRank = 0;
+        int MessageRank = 0;
+        // Upper-cased relative path, context and message, as the filter searches them.
+        std::string SearchText;
+    };
+
     void BuildTopPanel();
     void BuildFindingsList();
     void BuildProgressPanel();
     void BuildPopupMenu();
     void DropShown();
-    bool IsShown(const TFinding& finding, const std::string& filter, bool showInfo) const;
+    void UpdateKeys();
+    void UpdateOrder();
+    int SortKey(const TFindingKeys& keys) const;
+    bool IsShown(const TFindingKeys& keys, const std::string& filter, bool showInfo,
+                 bool anyIgnoredPath) const;
     void AddIgnoredPath(const std::string& path);
 
     std::unique_ptr<TProjectChecker> FChecker;
@@ -145,6 +163,10 @@ private:
     std::string FBaseDir;
     std::vector<TFinding> FCollected;
     std::vector<const TFinding*> FVisible;
+    // Collected findings first, then the run's, in their order; empty when out of date.
+    std::vector<TFindingKeys> FKeys;
+    // Indexes into FKeys in the current sort order; empty when out of date.
+    std::vector<int> FOrder;
     int FSortColumn = lcFile;
     bool FSortDescending = false;
     bool FRunning = false;

@@ -80,7 +80,9 @@ void TfrmLog::OnDebugLnEvent(const std::string& line) {
     memo->appendPlainText(stamp + ' ' + QString::fromStdString(line));
 }
 
-void TfrmLog::btnClearClick() { memo->clear(); }
+void TfrmLog::btnClearClick() {
+    memo->clear();
+}
 
 void TfrmLog::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -50,8 +50,12 @@ QPlainTextEdit* AddMemo(QVBoxLayout* layout, const char* caption, int width, int
     return memo;
 }
 
-QString ToQt(const std::string& s) { return QString::fromStdString(s); }
-std::string FromQt(const QString& s) { return s.toStdString(); }
+QString ToQt(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string FromQt(const QString& s) {
+    return s.toStdString();
+}
 
 QString JoinLines(const std::vector<std::string>& lines) {
     QStringList list;
@@ -137,8 +141,8 @@ void TfrmSettings::BuildGeneralSheet() {
     layout->setContentsMargins(16, 16, 16, 16);
     chbGeneralCheckOnOpen = AddCheckBox(layout, "Run all checks after opening a project");
     layout->addSpacing(12);
-    edExtensions = AddEdit(
-        layout, "File extensions scanned when a folder is opened (comma separated):", 470);
+    edExtensions =
+        AddEdit(layout, "File extensions scanned when a folder is opened (comma separated):", 470);
     layout->addSpacing(12);
     edCodepage = AddEdit(
         layout, "Code page used for files that are not valid UTF-8 (e.g. cp1250, cp1252):", 160);
@@ -164,8 +168,8 @@ void TfrmSettings::BuildTabOrderSheet() {
     layout->addSpacing(12);
     layout->addWidget(new QLabel("Expected visual order:"));
     cbTabMode = new QComboBox;
-    cbTabMode->addItems({"Rows: top to bottom, left to right",
-                         "Columns: left to right, top to bottom"});
+    cbTabMode->addItems(
+        {"Rows: top to bottom, left to right", "Columns: left to right, top to bottom"});
     cbTabMode->setFixedWidth(300);
     layout->addWidget(cbTabMode);
     layout->addSpacing(12);

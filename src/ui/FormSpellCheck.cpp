@@ -1,6 +1,7 @@
 #include "ui/FormSpellCheck.h"
 
 #include "core/Settings.h"
+#include "core/TextUtil.h"
 #include "project/ProjectCheck.h"
 #include "ui/FormSettings.h"
 
@@ -30,7 +31,9 @@ void TfrmSpellCheck::SetupPage() {
     pmFindings->insertAction(miOpenFile, miAddWord);
 }
 
-bool TfrmSpellCheck::CheckEnabled() const { return AppSettings.spelling.enabled; }
+bool TfrmSpellCheck::CheckEnabled() const {
+    return AppSettings.spelling.enabled;
+}
 
 void TfrmSpellCheck::UpdateInfo() {
     lblInfo->setText(QString::fromStdString(
@@ -38,8 +41,15 @@ void TfrmSpellCheck::UpdateInfo() {
         " (+ dict/technical.txt and ignore list). Change in Settings / Spelling."));
 }
 
+void TfrmSpellCheck::PrepareFilter() {
+    FIgnoredWords.clear();
+    for (const std::string& word : AppSettings.spelling.ignoreWords)
+        FIgnoredWords.insert(Utf8CaseFold(word));
+}
+
+// The same comparison as TSpellSettings::IsIgnoredWord, against the list folded beforehand.
 bool TfrmSpellCheck::AcceptFinding(const TFinding& finding) const {
-    return finding.Word.empty() || !AppSettings.spelling.IsIgnoredWord(finding.Word);
+    return finding.Word.empty() || !FIgnoredWords.contains(Utf8CaseFold(finding.Word));
 }
 
 void TfrmSpellCheck::ShowDetails(const TFinding& finding) {

@@ -2,6 +2,9 @@
 
 #include "ui/FormCheckBase.h"
 
+#include <string>
+#include <unordered_set>
+
 class TfrmSpellCheck final : public TfrmCheckBase {
     Q_OBJECT
 public:
@@ -21,4 +24,9 @@ public:
 
 protected:
     void SetupPage() override;
+    void PrepareFilter() override;
+
+private:
+    // The ignore list case-folded once per filtering instead of once per finding.
+    std::unordered_set<std::string> FIgnoredWords;
 };

@@ -10,7 +10,9 @@ TfrmTabOrderCheck::TfrmTabOrderCheck(QWidget* parent) : TfrmCheckBase(parent) {
     FormCreate();
 }
 
-bool TfrmTabOrderCheck::CheckEnabled() const { return AppSettings.tabOrder.enabled; }
+bool TfrmTabOrderCheck::CheckEnabled() const {
+    return AppSettings.tabOrder.enabled;
+}
 
 void TfrmTabOrderCheck::UpdateInfo() {
     const char* mode = AppSettings.tabOrder.mode == 1 ? "columns (left to right, top to bottom)"

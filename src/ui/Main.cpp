@@ -29,7 +29,9 @@
 TfrmMain* frmMain = nullptr;
 
 namespace {
-QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+QString ToQt(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // A recent-list submenu as the core's menu builder sees it.
 class TQtMenuBuilder final : public IMenuBuilder {
@@ -88,8 +90,7 @@ void SetMenuEnabled(QMenu* menu, bool enabled) {
 } // namespace
 
 TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
-    : QMainWindow(parent), FArgs(std::move(args)),
-      FCollector(std::make_unique<TProjectChecker>()) {
+    : QMainWindow(parent), FArgs(std::move(args)), FCollector(std::make_unique<TProjectChecker>()) {
     setWindowTitle("Quillmark");
     resize(900, 600);
     move(80, 80);
@@ -313,7 +314,9 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 
 // ---- state ----
 
-bool TfrmMain::AnyCheckRunning() const { return FTabOrderPage->Running() || FSpellPage->Running(); }
+bool TfrmMain::AnyCheckRunning() const {
+    return FTabOrderPage->Running() || FSpellPage->Running();
+}
 
 void TfrmMain::UpdateStatus() {
     pcChecks->setTabText(pcChecks->indexOf(tsTabOrder),
@@ -323,8 +326,7 @@ void TfrmMain::UpdateStatus() {
     const bool idle = !AnyCheckRunning();
     for (QMenu* menu : {miFile, miCheck, miSettings})
         SetMenuEnabled(menu, idle);
-    statusPanel->setText(
-        ToQt(Format("%d files in project", static_cast<int>(FFiles.size()))));
+    statusPanel->setText(ToQt(Format("%d files in project", static_cast<int>(FFiles.size()))));
 }
 
 void TfrmMain::RefilterAll() {
@@ -376,9 +378,13 @@ void TfrmMain::miViewLogClick() {
     frmLog->activateWindow();
 }
 
-void TfrmMain::miAboutClick() { frmAbout->exec(); }
+void TfrmMain::miAboutClick() {
+    frmAbout->exec();
+}
 
-void TfrmMain::miFileExitClick() { close(); }
+void TfrmMain::miFileExitClick() {
+    close();
+}
 
 // ---- the window mode ----
 

@@ -7,10 +7,14 @@
 #error "QM_FILE_VERSION and QM_BUILD_TIME must be defined by the build"
 #endif
 
-TVersionInfo::TVersionInfo() { FFixedInfo.FileVersion = {QM_FILE_VERSION}; }
+TVersionInfo::TVersionInfo() {
+    FFixedInfo.FileVersion = {QM_FILE_VERSION};
+}
 
 std::string FormatFileVersion(const TFixedFileInfo& info) {
     return Format("%d.%d.%d", info.FileVersion[0], info.FileVersion[1], info.FileVersion[2]);
 }
 
-std::string BuildTimestamp() { return QM_BUILD_TIME; }
+std::string BuildTimestamp() {
+    return QM_BUILD_TIME;
+}

@@ -13,8 +13,8 @@
 
 namespace {
 
-const std::vector<std::string> Words = {"the",   "quick", "fox",  "well", "known", "get",
-                                        "json",  "value", "parse", "phone", "don't", "it's",
+const std::vector<std::string> Words = {"the",   "quick",  "fox",   "well",  "known", "get",
+                                        "json",  "value",  "parse", "phone", "don't", "it's",
                                         "users", "quoted", "hello", "text"};
 
 void WriteDictionary(const TTempDir& dir, const std::string& language,
@@ -66,15 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"a word once however often and in whatever case", "teh Teh TEH teh", {"teh"}},
         TTextCase{"capitals are not checked", "NASA ASCII DON'T", {}},
         TTextCase{"identifiers are not checked", "Form1 my_var x64 2nd", {}},
-        TTextCase{"apostrophes", "don't it\u2019s isn\u2019t userz' 'qoted'",
+        TTextCase{"apostrophes",
+                  "don't it\u2019s isn\u2019t userz' 'qoted'",
                   {"isn't", "userz", "qoted"}},
-        TTextCase{"hyphens and other marks separate words", "well-known wel-knwn (fox)/[teh]",
+        TTextCase{"hyphens and other marks separate words",
+                  "well-known wel-knwn (fox)/[teh]",
                   {"wel", "knwn", "teh"}},
         TTextCase{"mixed case is skipped", "getVlue McDonld iPhne", {}},
-        TTextCase{"capitals before a capital are no mixed case", "HTMLParsr O'Brien Hello",
+        TTextCase{"capitals before a capital are no mixed case",
+                  "HTMLParsr O'Brien Hello",
                   {"HTMLParsr", "O'Brien"}},
-        TTextCase{"Greek and Cyrillic are letters, CJK is not", "\u65e5\u672c\u8a9e Привет",
-                  {"Привет"}},
+        TTextCase{
+            "Greek and Cyrillic are letters, CJK is not", "\u65e5\u672c\u8a9e Привет", {"Привет"}},
         TTextCase{"code points count, not bytes", "éé ééé", {"ééé"}},
         TTextCase{"a stray Latin-1 byte reads as its letter", "caf\xE9 fox", {"caf\xE9"}},
         TTextCase{"an over-long form is one character and no letter", "ab\xC0\x80xy fox", {}},
@@ -88,13 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "www.exmple.org WWW.Exmple.Org http://exmple mail@exmple @parm C:\\dir\\fle "
                   "std::strng p->nxt #includ #FF00AA main.cpp readme.txxt 3.14 1.2.3 slf.nme",
                   {}},
-        TTextCase{"an address in brackets is not skipped", "(www.exmple.org)",
-                  {"www", "exmple", "org"}},
+        TTextCase{
+            "an address in brackets is not skipped", "(www.exmple.org)", {"www", "exmple", "org"}},
         TTextCase{"abbreviations are no file names", "e.g. etc. fle.", {"etc", "fle"}},
         TTextCase{"a long extension is no file name", "main.cppxx", {"main", "cppxx"}},
-        TTextCase{"non-breaking spaces separate tokens", "main.cpp\u00A0brwon main.cpp\xA0teh",
+        TTextCase{"non-breaking spaces separate tokens",
+                  "main.cpp\u00A0brwon main.cpp\xA0teh",
                   {"brwon", "teh"}},
-        TTextCase{"tabs and line ends separate tokens", "main.cpp\tbrwon\r\nmain.cpp\nteh",
+        TTextCase{"tabs and line ends separate tokens",
+                  "main.cpp\tbrwon\r\nmain.cpp\nteh",
                   {"brwon", "teh"}},
         TTextCase{"a lone # is no directive", "# teh", {"teh"}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -173,6 +178,21 @@ TEST_F(SpellChecker, SuggestAsksEveryDictionaryInLoadOrder) {
     TWords list = {"kept"};
     FChecker.Suggest("helo", list, 1);
     EXPECT_EQ(list, (TWords{"kept", "hello", "helot"}));
+}
+
+TEST_F(SpellChecker, HugeTokensAndBrokenBytes) {
+    const std::string longWord(100000, 'q');
+    std::string mixed;
+    for (int i = 0; i < 20000; ++i)
+        mixed += "ab.c'\x80\xC0\x80";
+    EXPECT_EQ(Unknown(longWord + " " + longWord), TWords{longWord});
+    EXPECT_EQ(Unknown(mixed).size(), 0u);
+    TSpellOptions split;
+    split.CamelCase = ccSplit;
+    std::string camel;
+    for (int i = 0; i < 20000; ++i)
+        camel += "abcDef";
+    EXPECT_EQ(Unknown(camel, split), (TWords{"abc", "Defabc", "Def"}));
 }
 
 TEST(SpellCheckerWithoutDictionaries, KnowsOnlyTheIgnoreList) {

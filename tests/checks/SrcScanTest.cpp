@@ -16,8 +16,7 @@ struct TFragment {
 };
 
 void PrintTo(const TFragment& f, std::ostream* os) {
-    *os << (f.Kind == tkComment ? "comment" : "string") << "@" << f.Line << " \"" << f.Text
-        << "\"";
+    *os << (f.Kind == tkComment ? "comment" : "string") << "@" << f.Line << " \"" << f.Text << "\"";
 }
 
 std::vector<TFragment> Scan(std::string_view text, const TScanOptions& options = {}) {
@@ -28,8 +27,12 @@ std::vector<TFragment> Scan(std::string_view text, const TScanOptions& options =
     return fragments;
 }
 
-TFragment Comment(int line, std::string text) { return {tkComment, line, std::move(text)}; }
-TFragment Literal(int line, std::string text) { return {tkStringLiteral, line, std::move(text)}; }
+TFragment Comment(int line, std::string text) {
+    return {tkComment, line, std::move(text)};
+}
+TFragment Literal(int line, std::string text) {
+    return {tkStringLiteral, line, std::move(text)};
+}
 
 struct TScanCase {
     const char* Name;
@@ -45,23 +48,27 @@ TEST_P(ScanSourceCases, ReportsFragmentsWithTheirLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Comments, ScanSourceCases,
-    testing::Values(
-        TScanCase{"empty text", "", {}},
-        TScanCase{"empty comments", "//\n/* */\n/**/", {}},
-        TScanCase{"block comment, one fragment per line, blank line left out",
-                  "/* one\n\n three */",
-                  {Comment(1, " one"), Comment(3, " three ")}},
-        TScanCase{"inline block comment", "a\nb /* x */ c", {Comment(2, " x ")}},
-        TScanCase{"markers of doc comments stay", "/// doc\n/** more */",
-                  {Comment(1, "/ doc"), Comment(2, "* more ")}},
-        TScanCase{"CR LF: the carriage return is part of the text", "// note\r\n/* a\r\nb */",
-                  {Comment(1, " note\r"), Comment(2, " a\r"), Comment(3, "b ")}},
-        TScanCase{"unterminated block comment runs to the end", "x /* open\nstill",
-                  {Comment(1, " open"), Comment(2, "still")}},
-        TScanCase{"a line comment ends at its line end despite a backslash",
-                  "// a \\\n\"text\"", {Comment(1, " a \\"), Literal(2, "text")}},
-        TScanCase{"a quote inside a comment opens no literal", "/* \" */ x\n// \"\n\"s\"",
-                  {Comment(1, " \" "), Comment(2, " \""), Literal(3, "s")}}),
+    testing::Values(TScanCase{"empty text", "", {}},
+                    TScanCase{"empty comments", "//\n/* */\n/**/", {}},
+                    TScanCase{"block comment, one fragment per line, blank line left out",
+                              "/* one\n\n three */",
+                              {Comment(1, " one"), Comment(3, " three ")}},
+                    TScanCase{"inline block comment", "a\nb /* x */ c", {Comment(2, " x ")}},
+                    TScanCase{"markers of doc comments stay",
+                              "/// doc\n/** more */",
+                              {Comment(1, "/ doc"), Comment(2, "* more ")}},
+                    TScanCase{"CR LF: the carriage return is part of the text",
+                              "// note\r\n/* a\r\nb */",
+                              {Comment(1, " note\r"), Comment(2, " a\r"), Comment(3, "b ")}},
+                    TScanCase{"unterminated block comment runs to the end",
+                              "x /* open\nstill",
+                              {Comment(1, " open"), Comment(2, "still")}},
+                    TScanCase{"a line comment ends at its line end despite a backslash",
+                              "// a \\\n\"text\"",
+                              {Comment(1, " a \\"), Literal(2, "text")}},
+                    TScanCase{"a quote inside a comment opens no literal",
+                              "/* \" */ x\n// \"\n\"s\"",
+                              {Comment(1, " \" "), Comment(2, " \""), Literal(3, "s")}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,21 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TScanCase{"string of a define", "#define S \"text\"\n", {}},
         TScanCase{"string after a continued define (LF)", "#define S \\\n  \"text\"\n", {}},
-        TScanCase{"string after a continued define (CR LF)", "#define S \\\r\n  \"text\"\r\n",
-                  {}},
-        TScanCase{"string after a define without continuation", "#define S 1\n\"text\"\n",
+        TScanCase{"string after a continued define (CR LF)", "#define S \\\r\n  \"text\"\r\n", {}},
+        TScanCase{"string after a define without continuation",
+                  "#define S 1\n\"text\"\n",
                   {Literal(2, "text")}},
         TScanCase{"indented directive", "  #  pragma message(\"text\")\n", {}},
-        TScanCase{"comments in directive lines are reported", "#define X 1 // note",
+        TScanCase{"comments in directive lines are reported",
+                  "#define X 1 // note",
                   {Comment(1, " note")}},
-        TScanCase{"angle bracket runs to the line end", "#if A < B // note\n\"s\"",
-                  {Literal(2, "s")}},
-        TScanCase{"include path with slashes", "#include <a//b.h>\n#include <x/*y>\n// c",
+        TScanCase{
+            "angle bracket runs to the line end", "#if A < B // note\n\"s\"", {Literal(2, "s")}},
+        TScanCase{"include path with slashes",
+                  "#include <a//b.h>\n#include <x/*y>\n// c",
                   {Comment(3, " c")}},
         TScanCase{"'>' ends the path only", "#include <a.h> // c", {Comment(1, " c")}},
         TScanCase{"'<' outside directives is ordinary", "if (a < b) // c", {Comment(1, " c")}},
         TScanCase{"'#' after other text", "x = y # z \"text\"", {Literal(1, "text")}},
-        TScanCase{"'#' after a comment", "/* c */ #define X \"text\"",
+        TScanCase{"'#' after a comment",
+                  "/* c */ #define X \"text\"",
                   {Comment(1, " c "), Literal(1, "text")}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
@@ -93,21 +103,28 @@ INSTANTIATE_TEST_SUITE_P(
         TScanCase{"quote in a character literal", "c = '\"'; s = \"one\";", {Literal(1, "one")}},
         TScanCase{"escaped apostrophe", "c = '\\''; s = \"one\";", {Literal(1, "one")}},
         TScanCase{"digit separator hides the rest of its line",
-                  "n = 1'000; s = \"hidden\";\n\"shown\"", {Literal(2, "shown")}},
-        TScanCase{"unterminated literal ends at its line end", "\"abc\nx = \"def\";",
+                  "n = 1'000; s = \"hidden\";\n\"shown\"",
+                  {Literal(2, "shown")}},
+        TScanCase{"unterminated literal ends at its line end",
+                  "\"abc\nx = \"def\";",
                   {Literal(1, "abc"), Literal(2, "def")}},
-        TScanCase{"literal continued with a backslash (LF)", "s = \"one \\\ntwo\";\n// three",
+        TScanCase{"literal continued with a backslash (LF)",
+                  "s = \"one \\\ntwo\";\n// three",
                   {Literal(1, "one  two"), Comment(3, " three")}},
-        TScanCase{"CR LF: the backslash takes the carriage return", "s = \"one \\\r\ntwo\";\r\n",
+        TScanCase{"CR LF: the backslash takes the carriage return",
+                  "s = \"one \\\r\ntwo\";\r\n",
                   {Literal(1, "one  "), Literal(2, ";\r")}},
-        TScanCase{"character literal continued with a backslash", "c = '\\\nx';\n// note",
+        TScanCase{"character literal continued with a backslash",
+                  "c = '\\\nx';\n// note",
                   {Comment(3, " note")}},
-        TScanCase{"format specifiers and escapes become blanks", "printf(\"%d items\\n\");",
+        TScanCase{"format specifiers and escapes become blanks",
+                  "printf(\"%d items\\n\");",
                   {Literal(1, "  items ")}},
         TScanCase{"nothing but formatting", "printf(\"%d\\n\");", {}},
         TScanCase{"raw literal read like any other", "R\"(a\\tb)\"", {Literal(1, "(a b)")}},
         TScanCase{"backslash as the last byte", "\"abc\\", {Literal(1, "abc\\")}},
-        TScanCase{"invalid UTF-8 passes unchanged", "// caf\xE9\n\"\xFF\xFE\"",
+        TScanCase{"invalid UTF-8 passes unchanged",
+                  "// caf\xE9\n\"\xFF\xFE\"",
                   {Comment(1, " caf\xE9"), Literal(2, "\xFF\xFE")}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
@@ -141,7 +158,7 @@ TEST(ScanSource, LineNumbersStayRightAfterEveryKindOfConstruct) {
     EXPECT_EQ(fragments.back(), Comment(3001, " last"));
 }
 
-TEST(ScanSource, HugeAndBrokenInputsStayLinear) {
+TEST(ScanSource, HugeLinesAndBrokenInputs) {
     const std::string words(100000, 'a');
     std::string specifiers;
     for (int i = 0; i < 50000; ++i)
@@ -176,11 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, StripFormattingCases,
     testing::Values(TStripCase{"Total: %5.2f%%\\n", "Total:    "},
                     TStripCase{"%-10s|%lld|%zu|%p|%%|%hhx|%.*f", " | | | | | | "},
-                    TStripCase{R"(\x41\u00e9\012\"\\\t)", "      "},
-                    TStripCase{"50% off", "50 ff"}, TStripCase{"%1$s", "%1$s"},
-                    TStripCase{"100%", "100%"}, TStripCase{R"(\x41BCg)", " g"},
-                    TStripCase{R"(\u12)", " 12"}, TStripCase{R"(\0123)", " 3"},
-                    TStripCase{"a\\\nb", "a b"}, TStripCase{"\xFF%d\xFE\\\xC3", "\xFF \xFE "},
+                    TStripCase{R"(\x41\u00e9\012\"\\\t)", "      "}, TStripCase{"50% off", "50 ff"},
+                    TStripCase{"%1$s", "%1$s"}, TStripCase{"100%", "100%"},
+                    TStripCase{R"(\x41BCg)", " g"}, TStripCase{R"(\u12)", " 12"},
+                    TStripCase{R"(\0123)", " 3"}, TStripCase{"a\\\nb", "a b"},
+                    TStripCase{"\xFF%d\xFE\\\xC3", "\xFF \xFE "},
                     TStripCase{"plain text", "plain text"}, TStripCase{"", ""}));
 
 struct TCodeCase {
@@ -196,13 +213,12 @@ TEST_P(LooksLikeCodeCases, TellsCodeFromProse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, LooksLikeCodeCases,
-    testing::Values(TCodeCase{"", false}, TCodeCase{" \t\r", false},
-                    TCodeCase{" i++; ", true}, TCodeCase{"if (a) {", true},
-                    TCodeCase{"}\r", true}, TCodeCase{"see Foo::Bar", true},
-                    TCodeCase{"p->next is null", true}, TCodeCase{"f(); then", true},
-                    TCodeCase{"a == b", true}, TCodeCase{"a += b", true},
-                    TCodeCase{"#include later", true}, TCodeCase{"#define it", true},
-                    TCodeCase{"fix this later", false}, TCodeCase{"a = b", false},
-                    TCodeCase{"f()", false}, TCodeCase{"a; b", false}));
+    testing::Values(TCodeCase{"", false}, TCodeCase{" \t\r", false}, TCodeCase{" i++; ", true},
+                    TCodeCase{"if (a) {", true}, TCodeCase{"}\r", true},
+                    TCodeCase{"see Foo::Bar", true}, TCodeCase{"p->next is null", true},
+                    TCodeCase{"f(); then", true}, TCodeCase{"a == b", true},
+                    TCodeCase{"a += b", true}, TCodeCase{"#include later", true},
+                    TCodeCase{"#define it", true}, TCodeCase{"fix this later", false},
+                    TCodeCase{"a = b", false}, TCodeCase{"f()", false}, TCodeCase{"a; b", false}));
 
 } // namespace

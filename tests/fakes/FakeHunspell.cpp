@@ -21,8 +21,12 @@ void LogEvent(const std::string& event) {
         std::ofstream(path, std::ios::app) << event << '\n';
 }
 
-__attribute__((constructor)) void OnLoad() { LogEvent("load"); }
-__attribute__((destructor)) void OnUnload() { LogEvent("unload"); }
+__attribute__((constructor)) void OnLoad() {
+    LogEvent("load");
+}
+__attribute__((destructor)) void OnUnload() {
+    LogEvent("unload");
+}
 
 } // namespace
 
@@ -60,7 +64,7 @@ __attribute__((visibility("default"))) int Hunspell_suggest(void* /*handle*/, ch
 }
 
 __attribute__((visibility("default"))) void Hunspell_free_list(void* /*handle*/, char*** list,
-                                                              int count) {
+                                                               int count) {
     LogEvent("free_list " + std::to_string(count));
     for (int i = 0; i < count; ++i)
         std::free((*list)[i]);

@@ -45,8 +45,8 @@ int Availability(const std::string& affPath, const std::string& dicPath) {
     return 0;
 }
 
-bool RunSpellCommand(TSpellChecker& checker, const std::string& folder,
-                     const std::string& language, const std::string& command) {
+bool RunSpellCommand(TSpellChecker& checker, const std::string& folder, const std::string& language,
+                     const std::string& command) {
     LogCommand(command);
     const size_t colon = command.find(':');
     const std::string verb = command.substr(0, colon);

@@ -81,8 +81,8 @@ private slots:
         const QStringList all{"/p/b.dfm:0", "/p/src/a.dfm:3", "/p/src/c.cpp:10"};
         QTest::newRow("no filter") << "" << true << all;
         QTest::newRow("blanks only") << "   " << true << all;
-        QTest::newRow("lower case finds upper-case context") << "cap" << true
-                                                             << QStringList{"/p/src/a.dfm:3"};
+        QTest::newRow("lower case finds upper-case context")
+            << "cap" << true << QStringList{"/p/src/a.dfm:3"};
         QTest::newRow("relative path is searched")
             << "src/" << true << QStringList{"/p/src/a.dfm:3", "/p/src/c.cpp:10"};
         QTest::newRow("base folder is not searched") << "/p/" << true << QStringList{};
@@ -168,8 +168,7 @@ private slots:
             << QList<int>{lcSeverity, lcSeverity} << QStringList{z5, b5, a5, a2};
         QTest::newRow("another column restarts ascending")
             << QList<int>{lcLine, lcLine, lcContext} << QStringList{a5, z5, a2, b5};
-        QTest::newRow("message ascending") << QList<int>{lcMessage}
-                                           << QStringList{b5, a2, a5, z5};
+        QTest::newRow("message ascending") << QList<int>{lcMessage} << QStringList{b5, a2, a5, z5};
     }
 
     void SortingWithTieBreaks() {
@@ -307,9 +306,9 @@ private slots:
         TfrmSpellCheck page;
         OpenProject(page, FNoCollected);
         for (const char* word : {"Teh", "teh", "TEH", "wrold"}) {
-            TFinding& finding = page.Checker().Findings.Add(
-                fcSpelling, fsWarning, "/p/a.cpp", 1, "comment",
-                std::string("Unknown word \"") + word + "\"");
+            TFinding& finding =
+                page.Checker().Findings.Add(fcSpelling, fsWarning, "/p/a.cpp", 1, "comment",
+                                            std::string("Unknown word \"") + word + "\"");
             finding.Word = word;
         }
         page.ApplyFilter();

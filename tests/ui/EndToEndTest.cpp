@@ -136,11 +136,11 @@ private slots:
 
         const QString log = Between(output, "LOG-BEGIN\n", "LOG-END");
         const QString projectPath = QString::fromStdString(project);
-        for (const QString& expected :
-             QStringList{"Application started", "Opening [" + projectPath + "] passed from command line",
-              "Project [" + projectPath + "]: 3 files",
-              projectPath + "(0): [File/Warning] project: File listed in project not found: "
-                            "Missing.cpp"})
+        for (const QString& expected : QStringList{
+                 "Application started", "Opening [" + projectPath + "] passed from command line",
+                 "Project [" + projectPath + "]: 3 files",
+                 projectPath + "(0): [File/Warning] project: File listed in project not found: "
+                               "Missing.cpp"})
             QVERIFY2(log.contains(expected), qPrintable(expected + "\nnot in\n" + log));
         QCOMPARE(LoggedFindings(log, "TabOrder"), tabOrderCount);
         QCOMPARE(LoggedFindings(log, "Spelling"), spellingCount);

@@ -117,8 +117,8 @@ private slots:
         TfrmMain main;
         const QStringList messages =
             AnswerMessageBoxes([&] { main.OpenProjectPath(*FDir / "nothing/../none.cbproj"); });
-        QCOMPARE(messages, QStringList{QString::fromStdString("Open: Not found: " +
-                                                              *FDir / "none.cbproj")});
+        QCOMPARE(messages,
+                 QStringList{QString::fromStdString("Open: Not found: " + *FDir / "none.cbproj")});
         QVERIFY(main.ProjectPath().empty());
         QCOMPARE(AppSettings.mruProjects.Count(), 0);
     }

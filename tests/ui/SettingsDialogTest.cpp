@@ -32,15 +32,24 @@ private slots:
         QTest::addColumn<int>("storedTolerance");
         QTest::addColumn<int>("storedMinLength");
         // Stored before: tolerance 8, minimum word length 3.
-        QTest::newRow("plain numbers") << "12" << "5" << 12 << 5;
-        QTest::newRow("letters keep the old value") << "abc" << "x2" << 8 << 3;
-        QTest::newRow("empty keeps the old value") << "" << "" << 8 << 3;
-        QTest::newRow("negative tolerance stored, length raised") << "-3" << "-5" << -3 << 1;
-        QTest::newRow("zero length becomes 1") << "0" << "0" << 0 << 1;
-        QTest::newRow("leading blanks accepted") << "  7" << " 4" << 7 << 4;
-        QTest::newRow("trailing blanks are not a number") << "7 " << "4 " << 8 << 3;
-        QTest::newRow("out of 32-bit range") << "2147483648" << "99999999999" << 8 << 3;
-        QTest::newRow("plus sign") << "+6" << "+-2" << 6 << 3;
+        QTest::newRow("plain numbers") << "12"
+                                       << "5" << 12 << 5;
+        QTest::newRow("letters keep the old value") << "abc"
+                                                    << "x2" << 8 << 3;
+        QTest::newRow("empty keeps the old value") << ""
+                                                   << "" << 8 << 3;
+        QTest::newRow("negative tolerance stored, length raised") << "-3"
+                                                                  << "-5" << -3 << 1;
+        QTest::newRow("zero length becomes 1") << "0"
+                                               << "0" << 0 << 1;
+        QTest::newRow("leading blanks accepted") << "  7"
+                                                 << " 4" << 7 << 4;
+        QTest::newRow("trailing blanks are not a number") << "7 "
+                                                          << "4 " << 8 << 3;
+        QTest::newRow("out of 32-bit range") << "2147483648"
+                                             << "99999999999" << 8 << 3;
+        QTest::newRow("plus sign") << "+6"
+                                   << "+-2" << 6 << 3;
     }
 
     void NumberRules() {
@@ -63,7 +72,8 @@ private slots:
         dialog.FormShow();
         dialog.edExtensions->setText("  cpp, dfm \t");
         dialog.edLanguages->setText(" en_US,de_DE ");
-        dialog.memoIgnoredPaths->setPlainText("  /src/old/ \n\n   \n/src/a.cpp\n/src/a.cpp\n/src/new");
+        dialog.memoIgnoredPaths->setPlainText(
+            "  /src/old/ \n\n   \n/src/a.cpp\n/src/a.cpp\n/src/new");
         dialog.memoIgnore->setPlainText("\tOK\n \nTeh ");
         dialog.cbTabMode->setCurrentIndex(1);
         dialog.cbCamelCase->setCurrentIndex(1);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Large hostile inputs end to end: each must finish with findings or a clear message, and the
+# peak memory must follow the largest single file, not the number of files.
+# Usage: bench/hostile_trees.sh [path to quillmark]   (default: build/quillmark)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exe=$(realpath "${1:-build/quillmark}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run() {  # name, then the arguments of quillmark
+  local name=$1; shift
+  local start end status=0
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$work/rss" "$exe" "$@" >"$work/out" 2>"$work/err" || status=$?
+  end=$(date +%s%N)
+  printf '%-34s status %d, %6d ms, peak %6d KB: %s\n' "$name" "$status" \
+    $(( (end - start) / 1000000 )) "$(tail -n 1 "$work/rss")" "$(tail -n 1 "$work/out")"
+}
+
+python3 - "$work" <<'PY'
+import os, sys
+root = sys.argv[1]
+# 100,000 empty source files in 100 folders.
+for d in range(100):
+    folder = os.path.join(root, "empty", "d%03d" % d)
+    os.makedirs(folder)
+    for f in range(1000):
+        open(os.path.join(folder, "f%04d.cpp" % f), "w").close()
+# A project listing 100,000 entries, half of them missing.
+os.makedirs(os.path.join(root, "proj"))
+for i in range(50000):
+    open(os.path.join(root, "proj", "u%05d.cpp" % i), "w").close()
+with open(os.path.join(root, "proj", "Big.cbproj"), "w") as f:
+    f.write("<Project><ItemGroup>\n")
+    for i in range(100000):
+        f.write('<CppCompile Include="u%05d.cpp"/>\n' % i)
+    f.write("</ItemGroup></Project>\n")
+# One form of about 200 MB, and a folder of 20 small forms of the same shape.
+def form(controls):
+    parts = ["object Big: TForm\n"]
+    for i in range(controls):
+        parts.append("  object Edit%d: TEdit\n    Left = %d\n    Top = %d\n    TabOrder = %d\n"
+                     "    Hint = 'A hint that explains the field in a few words'\n  end\n"
+                     % (i, (i % 7) * 40, i * 3, i))
+    parts.append("end\n")
+    return "".join(parts)
+os.makedirs(os.path.join(root, "huge"))
+chunk = form(1000)
+with open(os.path.join(root, "huge", "Huge.dfm"), "w") as f:
+    f.write("object Big: TForm\n")
+    body = chunk[len("object Big: TForm\n"):-len("end\n")]
+    for _ in range(200 * 1024 * 1024 // len(body)):
+        f.write(body)
+    f.write("end\n")
+os.makedirs(os.path.join(root, "small"))
+for i in range(20):
+    with open(os.path.join(root, "small", "F%02d.dfm" % i), "w") as f:
+        f.write(chunk)
+PY
+
+run "100,000 empty files (both checks)" --check "$work/empty"
+run "project with 100,000 entries" --check "$work/proj/Big.cbproj" --tab
+run "one form of 200 MB (TabOrder)" --check "$work/huge" --tab
+run "20 small forms (TabOrder)" --check "$work/small" --tab

@@ -1,0 +1,137 @@
+#!/bin/sh
+# Takes PNG screenshots of the window mode under Xvfb: the main window on each tab with the
+# findings of a small sample project, the settings dialog and the About box.
+#
+#   scripts/screenshots.sh [build folder] [output folder]
+#
+# Needs a build with the window mode (quillmark and dict/ in the build folder) and the packages
+# xvfb, xauth, xdotool, xclip and imagemagick.
+set -eu
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+out=${2:-$here/docs/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+for tool in xvfb-run xdotool xclip import; do
+  command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is not installed" >&2; exit 1; }
+done
+[ -x "$build/quillmark" ] || { echo "screenshots.sh: no $build/quillmark" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$build/quillmark" "$work/"
+cp -r "$build/dict" "$work/"
+
+# The sample project: one form with TabOrder problems and misspelled texts, one source file
+# with misspelled comments and literals, and a project entry naming a missing file.
+mkdir "$work/sample"
+cat >"$work/sample/Unit1.dfm" <<'DFM'
+object frmOrder: TfrmOrder
+  Caption = 'Custmer order'
+  object lblName: TLabel
+    Left = 16
+    Top = 16
+    Caption = 'Nmae'
+  end
+  object edName: TEdit
+    Left = 120
+    Top = 12
+    Hint = 'Entr the custmer name'
+    TabOrder = 2
+  end
+  object edStreet: TEdit
+    Left = 120
+    Top = 44
+    TabOrder = 0
+  end
+  object btnSave: TButton
+    Left = 16
+    Top = 90
+    Caption = 'Sav'
+    TabOrder = 0
+  end
+  object btnCancel: TButton
+    Left = 100
+    Top = 90
+    Caption = 'Cancel'
+    TabOrder = 5
+  end
+end
+DFM
+cat >"$work/sample/Unit1.cpp" <<'CPP'
+#include "Unit1.h"
+// Saves the ordr when the usr confirms it
+static const char* question = "Realy discard the changes?";
+CPP
+printf '#pragma once\n' >"$work/sample/Unit1.h"
+cat >"$work/sample/Orders.cbproj" <<'PROJ'
+<Project>
+  <ItemGroup>
+    <CppCompile Include="Unit1.cpp"><DependentOn>Unit1.h</DependentOn></CppCompile>
+    <CppCompile Include="Reports.cpp"/>
+  </ItemGroup>
+</Project>
+PROJ
+cat >"$work/quillmark.cfg" <<'CFG'
+{ "frmMain": { "x": 0, "y": 0, "width": 960, "height": 600, "maximized": false } }
+CFG
+
+cat >"$work/shoot.sh" <<'SH'
+set -eu
+unset QT_QPA_PLATFORM
+cd "$1"
+out=$2
+./quillmark "$1/sample/Orders.cbproj" >program.log 2>&1 &
+pid=$!
+main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillmark$' | head -n 1)
+key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
+window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+# import without a window id would wait for a mouse click.
+shot() {
+  [ -n "$1" ] || { echo "screenshots.sh: window for $2 not found" >&2; kill "$pid"; exit 1; }
+  import -window "$1" "$out/$2"
+}
+
+# Wait until both checks have run, as the log window tells.
+xdotool windowfocus --sync "$main"
+key alt+v l
+log=$(window '^Log$')
+for i in $(seq 1 60); do
+  xdotool windowfocus --sync "$log"
+  key ctrl+a ctrl+c
+  case "$(xclip -o -selection clipboard 2>/dev/null)" in *"Spelling: checked"*) break ;; esac
+done
+shot "$log" log.png
+key Escape
+
+# Positions inside the main window: the first row of the list and the second tab.
+click() { xdotool mousemove --window "$main" "$1" "$2" click 1; sleep 0.5; }
+xdotool windowfocus --sync "$main"
+click 200 178
+shot "$main" main-taborder.png
+click 145 60
+click 200 178
+shot "$main" main-spelling.png
+
+key alt+s c
+settings=$(window '^Settings$')
+shot "$settings" settings.png
+key Escape
+
+# Without a window manager nobody hands the focus back when a dialog closes.
+xdotool windowfocus --sync "$main"
+key alt+h a
+about=$(window '^About$')
+shot "$about" about.png
+key Escape
+
+xdotool windowfocus --sync "$main"
+key alt+f x
+wait "$pid"
+SH
+
+xvfb-run -a -s "-screen 0 1280x800x24" sh "$work/shoot.sh" "$work" "$out"
+echo "Screenshots written to $out:"
+ls "$out"
