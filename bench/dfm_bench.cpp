@@ -1,6 +1,8 @@
-// Throughput of the form reader and the TabOrder check on a generated form of about 10 MB that
-// looks like what the IDE writes: nested panels and group boxes full of labelled edits, check
-// boxes, combo boxes with item lists, buttons with glyph data, and grids with column collections.
+// Throughput of the form reader and the TabOrder check on about 10 MB of generated forms that
+// look like what the IDE writes: nested panels and group boxes full of labelled edits, check
+// boxes, combo boxes with item lists, buttons with glyph data, and grids with column
+// collections. The main figures use forms of realistic size (20 to 300 KB each); the "OneHuge"
+// figure puts the whole 10 MB into a single form, whose tree no longer fits in the caches.
 
 #include "checks/TabOrder.h"
 #include "core/TextUtil.h"
@@ -10,6 +12,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -163,47 +166,93 @@ private:
     }
 };
 
-const std::string& BenchForm() {
-    static const std::string text = TFormGenerator().Generate(10u << 20);
+constexpr size_t BenchSize = 10u << 20;
+
+const std::vector<std::string>& BenchForms() {
+    static const std::vector<std::string> forms = [] {
+        std::vector<std::string> result;
+        std::mt19937 random(11);
+        size_t total = 0;
+        while (total < BenchSize) {
+            const size_t size = std::uniform_int_distribution<size_t>(20 << 10, 300 << 10)(random);
+            result.push_back(TFormGenerator().Generate(size));
+            total += result.back().size();
+        }
+        return result;
+    }();
+    return forms;
+}
+
+const std::string& HugeForm() {
+    static const std::string text = TFormGenerator().Generate(BenchSize);
     return text;
 }
 
-void BM_Lex(benchmark::State& state) {
-    const std::string& text = BenchForm();
-    for (auto _ : state) {
-        TLexer lexer(text);
-        size_t tokens = 0;
-        while (lexer.TokenKind != dtkEof) {
-            lexer.Next();
-            ++tokens;
-        }
-        benchmark::DoNotOptimize(tokens);
+int64_t TotalSize(const std::vector<std::string>& forms) {
+    int64_t total = 0;
+    for (const std::string& form : forms)
+        total += static_cast<int64_t>(form.size());
+    return total;
+}
+
+size_t LexAll(const std::string& text) {
+    TLexer lexer(text);
+    size_t tokens = 0;
+    while (lexer.TokenKind != dtkEof) {
+        lexer.Next();
+        ++tokens;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    return tokens;
+}
+
+int ParseAndCheck(const std::string& text) {
+    const auto root = ParseDfm(text);
+    TFindingList findings;
+    CheckTabOrder(*root, "bench.dfm", TTabOrderOptions{}, findings);
+    return findings.Count();
+}
+
+void BM_Lex(benchmark::State& state) {
+    const auto& forms = BenchForms();
+    for (auto _ : state)
+        for (const std::string& form : forms)
+            benchmark::DoNotOptimize(LexAll(form));
+    state.SetBytesProcessed(state.iterations() * TotalSize(forms));
 }
 
 void BM_Parse(benchmark::State& state) {
-    const std::string& text = BenchForm();
+    const auto& forms = BenchForms();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ParseDfm(text));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+        for (const std::string& form : forms)
+            benchmark::DoNotOptimize(ParseDfm(form));
+    state.SetBytesProcessed(state.iterations() * TotalSize(forms));
 }
 
 void BM_ParseAndTabOrder(benchmark::State& state) {
-    const std::string& text = BenchForm();
-    int findingCount = 0;
+    const auto& forms = BenchForms();
+    int findings = 0;
     for (auto _ : state) {
-        const auto root = ParseDfm(text);
-        TFindingList findings;
-        CheckTabOrder(*root, "bench.dfm", TTabOrderOptions{}, findings);
-        findingCount = findings.Count();
+        findings = 0;
+        for (const std::string& form : forms)
+            findings += ParseAndCheck(form);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    state.counters["findings"] = findingCount;
+    state.SetBytesProcessed(state.iterations() * TotalSize(forms));
+    state.counters["forms"] = static_cast<double>(forms.size());
+    state.counters["findings"] = findings;
+}
+
+void BM_ParseAndTabOrder_OneHugeForm(benchmark::State& state) {
+    const std::string& text = HugeForm();
+    int findings = 0;
+    for (auto _ : state)
+        findings = ParseAndCheck(text);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.counters["findings"] = findings;
 }
 
 BENCHMARK(BM_Lex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndTabOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndTabOrder_OneHugeForm)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -44,19 +44,17 @@ cp -r "$source_tree" "$copy"
 file_count=$(find "$copy" -type f | wc -l)
 byte_count=$(du -sb "$copy" | cut -f1)
 
-# run NAME COMMAND...: runs the command RUNS times under /usr/bin/time -v, keeping the output
-# of the last run (a finding makes every tool here exit non-zero, so the status is not used)
-# and the wall-clock time of each run in nanoseconds (time -v reports hundredths only).
+# run NAME COMMAND...: one run under /usr/bin/time -v, keeping the output (a finding makes every
+# tool here exit non-zero, so the status is not used) and the wall-clock time in nanoseconds
+# (time -v reports hundredths only).
 run() {
     local name=$1 start end
     shift
-    for ((i = 1; i <= runs; i++)); do
-        start=$(date +%s%N)
-        /usr/bin/time -v -o "$work/$name.$i.time" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
-            true
-        end=$(date +%s%N)
-        echo $((end - start)) >>"$work/$name.ns"
-    done
+    start=$(date +%s%N)
+    /usr/bin/time -v -o "$work/$name.$round.time" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
+        true
+    end=$(date +%s%N)
+    echo $((end - start)) >>"$work/$name.ns"
 }
 
 # The fastest run of NAME, in seconds.
@@ -67,10 +65,14 @@ peak_kb() {
     sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/$1".*.time | sort -n | tail -n 1
 }
 
-run quillmark "$quillmark" --check "$copy" --spell
-run codespell codespell "$copy"
-# cspell leaves out files outside its root folder, the current one by default.
-(cd "$work" && run cspell "$cspell" --no-progress --no-summary --no-cache --locale en-US "QtCore/**")
+# The tools take turns, so that a passing load on the machine does not favour one of them.
+for ((round = 1; round <= runs; round++)); do
+    run quillmark "$quillmark" --check "$copy" --spell
+    run codespell codespell "$copy"
+    # cspell leaves out files outside its root folder, the current one by default.
+    (cd "$work" && run cspell "$cspell" --no-progress --no-summary --no-cache --locale en-US \
+        "QtCore/**")
+done
 
 quillmark_findings=$(grep -cE '^.+\([0-9]+\): \[' "$work/quillmark.out" || true)
 codespell_findings=$(grep -cE '^.+:[0-9]+: ' "$work/codespell.out" || true)

@@ -24,6 +24,8 @@ std::vector<TTabItem> CollectItems(const TDfmObject& node) {
     for (const auto& child : node.Children) {
         if (child->IsCollectionItem || !child->FindProp("TabOrder"))
             continue;
+        if (items.empty())
+            items.reserve(node.Children.size());
         TTabItem item;
         item.Control = child.get();
         item.TabOrder = child->GetInt("TabOrder", 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -150,7 +151,12 @@ void TLexer::SkipWhitespace() {
     const size_t size = Text.size();
     while (Pos < size) {
         const auto c = static_cast<unsigned char>(Text[Pos]);
-        if (HasClass(c, ccSpace)) {
+        if (c == ' ') {
+            ++Pos;
+            // Indentation is a good part of every form: eight blanks at a time.
+            while (size - Pos >= 8 && std::memcmp(Text.data() + Pos, "        ", 8) == 0)
+                Pos += 8;
+        } else if (HasClass(c, ccSpace)) {
             ++Pos;
         } else if (c == '\n') {
             ++Line;
@@ -430,13 +436,10 @@ TDfmObject& AddChild(TLexer& lexer, TDfmObject& parent, int depth) {
     if (depth > MaxNestingDepth)
         lexer.Error("nesting too deep");
     auto child = std::make_unique<TDfmObject>();
-    // Most controls carry a few properties and containers a few children; one block for them
-    // saves the early regrowths (leaves never get a list of children).
+    // Most controls carry a few properties; one block for them saves the early regrowths.
     child->Props.reserve(8);
     child->Line = lexer.TokenLine;
     child->Parent = &parent;
-    if (parent.Children.empty())
-        parent.Children.reserve(8);
     parent.Children.push_back(std::move(child));
     return *parent.Children.back();
 }

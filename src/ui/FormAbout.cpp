@@ -66,7 +66,6 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     setWindowTitle("About");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(544, 364);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 8);
@@ -94,6 +93,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     memoLicenses = new QPlainTextEdit(LicenceText, this);
     memoLicenses->setReadOnly(true);
     memoLicenses->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoLicenses->setMinimumSize(512, 190);
     layout->addWidget(memoLicenses, 1);
 
     btnOk = new QPushButton("OK", this);
@@ -105,6 +105,8 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(btnOk);
     layout->addLayout(buttons);
     setTabOrder(memoLicenses, btnOk);
+    // Wide enough for the longest line in the user's font, and not resizable.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TfrmAbout::btnOkClick() {

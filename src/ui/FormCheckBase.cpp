@@ -498,8 +498,11 @@ const TFinding* TfrmCheckBase::SelectedFinding() const {
 
 void TfrmCheckBase::lvFindingsSelectItem() {
     memoDetails->clear();
-    if (const TFinding* finding = SelectedFinding())
+    if (const TFinding* finding = SelectedFinding()) {
         ShowDetails(*finding);
+        // Appending scrolls to the end; the first lines matter most.
+        memoDetails->moveCursor(QTextCursor::Start);
+    }
 }
 
 void TfrmCheckBase::AddDetailsLine(const std::string& line) {

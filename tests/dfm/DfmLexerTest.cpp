@@ -191,6 +191,16 @@ TEST(DfmLexer, BinaryBlockCountsItsLinesAndDoesNotNest) {
     EXPECT_EQ(lexer.TokenLine, 3);
 }
 
+TEST(DfmLexer, BlankRunsOfAnyLengthSeparateTokens) {
+    for (size_t blanks = 1; blanks <= 33; ++blanks) {
+        const std::string run(blanks, ' ');
+        EXPECT_EQ(
+            Lex("ab" + run + "cd" + run + "\t" + run + "=" + run),
+            (std::vector<TTok>{{dtkIdentifier, "ab"}, {dtkIdentifier, "cd"}, {dtkSymbol, "="}}))
+            << blanks << " blanks";
+    }
+}
+
 TEST(DfmLexer, OnlyLineFeedsCountLines) {
     EXPECT_EQ(Lex("a\r\nb\rc\n\nd"), (std::vector<TTok>{{dtkIdentifier, "a", 1},
                                                         {dtkIdentifier, "b", 2},
