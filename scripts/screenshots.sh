@@ -24,56 +24,8 @@ trap 'rm -rf "$work"' EXIT
 cp "$build/quillmark" "$work/"
 cp -r "$build/dict" "$work/"
 
-# The sample project: one form with TabOrder problems and misspelled texts, one source file
-# with misspelled comments and literals, and a project entry naming a missing file.
-mkdir "$work/sample"
-cat >"$work/sample/Unit1.dfm" <<'DFM'
-object frmOrder: TfrmOrder
-  Caption = 'Custmer order'
-  object lblName: TLabel
-    Left = 16
-    Top = 16
-    Caption = 'Nmae'
-  end
-  object edName: TEdit
-    Left = 120
-    Top = 12
-    Hint = 'Entr the custmer name'
-    TabOrder = 2
-  end
-  object edStreet: TEdit
-    Left = 120
-    Top = 44
-    TabOrder = 0
-  end
-  object btnSave: TButton
-    Left = 16
-    Top = 90
-    Caption = 'Sav'
-    TabOrder = 0
-  end
-  object btnCancel: TButton
-    Left = 100
-    Top = 90
-    Caption = 'Cancel'
-    TabOrder = 5
-  end
-end
-DFM
-cat >"$work/sample/Unit1.cpp" <<'CPP'
-#include "Unit1.h"
-// Saves the ordr when the usr confirms it
-static const char* question = "Realy discard the changes?";
-CPP
-printf '#pragma once\n' >"$work/sample/Unit1.h"
-cat >"$work/sample/Orders.cbproj" <<'PROJ'
-<Project>
-  <ItemGroup>
-    <CppCompile Include="Unit1.cpp"><DependentOn>Unit1.h</DependentOn></CppCompile>
-    <CppCompile Include="Reports.cpp"/>
-  </ItemGroup>
-</Project>
-PROJ
+# The bundled example project, with its deliberate TabOrder and spelling problems.
+cp -r "$here/examples/Sample" "$work/sample"
 cat >"$work/quillmark.cfg" <<'CFG'
 { "frmMain": { "x": 0, "y": 0, "width": 960, "height": 600, "maximized": false } }
 CFG
@@ -83,7 +35,7 @@ set -eu
 unset QT_QPA_PLATFORM
 cd "$1"
 out=$2
-./quillmark "$1/sample/Orders.cbproj" >program.log 2>&1 &
+./quillmark "$1/sample/Sample.cbproj" >program.log 2>&1 &
 pid=$!
 main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillmark$' | head -n 1)
 key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
