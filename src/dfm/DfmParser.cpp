@@ -54,6 +54,7 @@ bool IsByteOrderMark(std::string_view text, size_t pos) {
 
 enum TDigitsResult { drNone, drOk, drOverflow };
 
+// The value of a digit in bases up to 36; 99, above every base, for any other byte.
 int DigitValue(unsigned char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -81,29 +82,21 @@ TDigitsResult ReadDigits(std::string_view s, size_t& pos, unsigned base, uint64_
     return overflow ? drOverflow : drOk;
 }
 
+// Necessary for SameTextAscii and cheap: equal lengths, and first bytes that differ at most in
+// the ASCII case bit. Every property name meets the keywords and every lookup meets all the
+// properties of a node, so this spares nearly all of them the letter-by-letter comparison.
+bool MaybeSameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || ((a[0] ^ b[0]) & ~0x20) == 0);
+}
+
 int32_t LowBits32(uint64_t value) {
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
 void AppendUtf8(std::string& out, int32_t code) {
-    const auto cp = static_cast<uint32_t>(code);
-    if (code < 0 || cp > 0x10FFFF)
-        return;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    // Negative codes append nothing, like those above U+10FFFF.
+    if (code >= 0)
+        out += EncodeUtf8(static_cast<uint32_t>(code));
 }
 
 } // namespace
@@ -299,10 +292,8 @@ TDfmObject::~TDfmObject() {
 }
 
 const TDfmProp* TDfmObject::FindProp(std::string_view name) const {
-    // Checks and spelling look up a handful of names on every node; comparing lengths first
-    // keeps almost every property away from the letter-by-letter comparison.
     for (const auto& prop : Props)
-        if (prop->Name.size() == name.size() && SameTextAscii(prop->Name, name))
+        if (MaybeSameText(prop->Name, name) && SameTextAscii(prop->Name, name))
             return prop.get();
     return nullptr;
 }
@@ -419,10 +410,8 @@ bool IsSymbol(const TLexer& lexer, char symbol) {
     return lexer.TokenKind == dtkSymbol && lexer.Token[0] == symbol;
 }
 
-// Every property name is tested against the keywords; the length test spares nearly all of
-// them the comparison call.
 bool IsKeyword(const TLexer& lexer, std::string_view keyword) {
-    return lexer.TokenKind == dtkIdentifier && lexer.Token.size() == keyword.size() &&
+    return lexer.TokenKind == dtkIdentifier && MaybeSameText(lexer.Token, keyword) &&
            SameTextAscii(lexer.Token, keyword);
 }
 

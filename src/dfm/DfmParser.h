@@ -18,8 +18,8 @@ public:
     int Line;
 };
 
-// Works on bytes. Names may hold well-formed UTF-8 letters of any script; all other bytes from
-// 127 up outside strings become one-byte symbols.
+// Works on bytes. Names may hold well-formed UTF-8 letters of any script; outside strings, a
+// byte-order mark separates like a blank and every other byte from 127 up is a one-byte symbol.
 class TLexer {
 public:
     // Reads the first token, so an error there is raised by the construction.

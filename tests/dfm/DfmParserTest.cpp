@@ -133,6 +133,8 @@ TEST(DfmParser, ReadsEveryFormOfObjectHeader) {
                                "  object TPage [0]\n"
                                "    Caption = 'p'\n"
                                "  end\n"
+                               "  object Артикул: TLabel\n"
+                               "  end\n"
                                "end\n");
     const TDfmObject& form = OnlyForm(*root);
     EXPECT_EQ(form.Name, "Form2");
@@ -142,7 +144,8 @@ TEST(DfmParser, ReadsEveryFormOfObjectHeader) {
                                                                        {"Panel2", "TPanel"},
                                                                        {"Button1", "(inherited)"},
                                                                        {"", "Panel3"},
-                                                                       {"", "TPage"}};
+                                                                       {"", "TPage"},
+                                                                       {"Артикул", "TLabel"}};
     ASSERT_EQ(form.Children.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(form.Children[i]->Name, expected[i].first) << i;
