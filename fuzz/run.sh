@@ -20,6 +20,8 @@ passed=0
 for t in "${targets[@]}"; do
   work=$(mktemp -d)
   cp -r "fuzz/corpus/${t#fuzz_}/." "$work/" 2>/dev/null || true
+  # The form reader starts from the test fixtures and the example project's forms.
+  [ "$t" != fuzz_dfm ] || cp tests/fixtures/dfm/*.dfm examples/Sample/*.dfm examples/Sample/*/*.dfm "$work/"
   artifacts=$(mktemp -d)
   echo "== $t: ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
