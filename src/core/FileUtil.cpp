@@ -81,11 +81,14 @@ std::string ReadWholeFile(const std::string& path) {
         throw EInOutError("Cannot read file \"" + path + "\": Is a directory");
     if (!S_ISREG(st.st_mode))
         throw EInOutError("Cannot read file \"" + path + "\": not a regular file");
-    std::string content;
-    content.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into the result; the size from fstat is only a first guess, since the file
+    // may grow or shrink while it is read.
+    std::string content(static_cast<size_t>(st.st_size) + 1, '\0');
+    size_t used = 0;
     while (true) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (used == content.size())
+            content.resize(content.size() * 2 + 4096);
+        const ssize_t n = ::read(fd.Get(), content.data() + used, content.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -93,8 +96,9 @@ std::string ReadWholeFile(const std::string& path) {
         }
         if (n == 0)
             break;
-        content.append(buffer, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
+    content.resize(used);
     return content;
 }
 
