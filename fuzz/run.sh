@@ -22,6 +22,12 @@ for t in "${targets[@]}"; do
   cp -r "fuzz/corpus/${t#fuzz_}/." "$work/" 2>/dev/null || true
   # The form reader starts from the test fixtures and the example project's forms.
   [ "$t" != fuzz_dfm ] || cp tests/fixtures/dfm/*.dfm examples/Sample/*.dfm examples/Sample/*/*.dfm "$work/"
+  # The source scanner reads a byte of options in front of the example project's sources.
+  if [ "$t" = fuzz_srcscan ]; then
+    for f in examples/Sample/*.cpp examples/Sample/*/*.h; do
+      { printf '\007'; cat "$f"; } >"$work/$(basename "$f")"
+    done
+  fi
   artifacts=$(mktemp -d)
   echo "== $t: ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -4,55 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <stdexcept>
-
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
 
 namespace {
-
-// A pattern matched on bytes (no UTF mode, "." takes any single byte including line ends),
-// compiled once and JIT-compiled where the platform allows it.
-class TBytePattern {
-public:
-    explicit TBytePattern(const char* pattern) {
-        int errorCode = 0;
-        PCRE2_SIZE errorOffset = 0;
-        FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
-                              PCRE2_DOTALL, &errorCode, &errorOffset, nullptr);
-        if (!FCode)
-            throw std::logic_error(std::string("invalid built-in pattern: ") + pattern);
-        // Without JIT support pcre2_match simply interprets the pattern.
-        pcre2_jit_compile(FCode, PCRE2_JIT_COMPLETE);
-    }
-    ~TBytePattern() { pcre2_code_free(FCode); }
-    TBytePattern(const TBytePattern&) = delete;
-    TBytePattern& operator=(const TBytePattern&) = delete;
-
-    // Neither pattern can match the empty string, so every match moves the search forward.
-    std::string ReplaceEachWithBlank(std::string_view s) const {
-        if (s.empty())
-            return {};
-        std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
-            pcre2_match_data_create_from_pattern(FCode, nullptr), &pcre2_match_data_free);
-        const auto subject = reinterpret_cast<PCRE2_SPTR>(s.data());
-        std::string result;
-        result.reserve(s.size());
-        PCRE2_SIZE start = 0;
-        while (pcre2_match(FCode, subject, s.size(), start, 0, match.get(), nullptr) >= 0) {
-            const PCRE2_SIZE* range = pcre2_get_ovector_pointer(match.get());
-            result.append(s.substr(start, range[0] - start));
-            result += ' ';
-            start = range[1];
-        }
-        result.append(s.substr(start));
-        return result;
-    }
-
-private:
-    pcre2_code* FCode;
-};
 
 const TBytePattern& FormatSpecifierPattern() {
     static const TBytePattern pattern(

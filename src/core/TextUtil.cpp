@@ -7,12 +7,22 @@
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
+#include <memory>
+#include <stdexcept>
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
 #include <utf8proc.h>
 
 namespace {
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-bool IsContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+bool IsContinuation(unsigned char c) {
+    return c >= 0x80 && c <= 0xBF;
+}
 } // namespace
 
 std::string TrimControl(std::string_view s) {
@@ -234,4 +244,76 @@ bool ConvertEncoding(std::string_view fromCode, std::string_view toCode, std::st
     iconv_close(cd);
     out = std::move(result);
     return true;
+}
+
+namespace {
+using TMatchData = std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)>;
+
+TMatchData NewMatchData(const pcre2_code* code) {
+    return TMatchData(pcre2_match_data_create_from_pattern(code, nullptr), &pcre2_match_data_free);
+}
+} // namespace
+
+TBytePattern::TBytePattern(const char* pattern) {
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+                          PCRE2_DOTALL, &errorCode, &errorOffset, nullptr);
+    if (!FCode)
+        throw std::logic_error(std::string("invalid built-in pattern: ") + pattern);
+    // Without JIT support pcre2_match simply interprets the pattern.
+    pcre2_jit_compile(FCode, PCRE2_JIT_COMPLETE);
+}
+
+TBytePattern::~TBytePattern() {
+    pcre2_code_free(FCode);
+}
+
+void TBytePattern::ForEachMatch(std::string_view s,
+                                const std::function<void(const TGroups&)>& onMatch) const {
+    const TMatchData match = NewMatchData(FCode);
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(s.data());
+    TGroups groups;
+    PCRE2_SIZE start = 0;
+    while (start <= s.size()) {
+        const int rc = pcre2_match(FCode, subject, s.size(), start, 0, match.get(), nullptr);
+        if (rc <= 0)
+            break;
+        const PCRE2_SIZE* range = pcre2_get_ovector_pointer(match.get());
+        groups.assign(static_cast<size_t>(rc), std::string_view());
+        for (int i = 0; i < rc; ++i)
+            if (range[2 * i] != PCRE2_UNSET)
+                groups[static_cast<size_t>(i)] =
+                    s.substr(range[2 * i], range[2 * i + 1] - range[2 * i]);
+        onMatch(groups);
+        // An empty match would be found again at the same place.
+        start = range[1] > range[0] ? range[1] : range[1] + 1;
+    }
+}
+
+std::string TBytePattern::ReplaceEachWithBlank(std::string_view s) const {
+    if (s.empty())
+        return {};
+    const TMatchData match = NewMatchData(FCode);
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(s.data());
+    std::string result;
+    result.reserve(s.size());
+    PCRE2_SIZE start = 0;
+    while (start <= s.size() &&
+           pcre2_match(FCode, subject, s.size(), start, 0, match.get(), nullptr) >= 0) {
+        const PCRE2_SIZE* range = pcre2_get_ovector_pointer(match.get());
+        result.append(s.substr(start, range[0] - start));
+        result += ' ';
+        if (range[1] == range[0]) {
+            // An empty match keeps the byte behind it.
+            if (range[1] < s.size())
+                result += s[range[1]];
+            start = range[1] + 1;
+        } else {
+            start = range[1];
+        }
+    }
+    if (start < s.size())
+        result.append(s.substr(start));
+    return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,3 +39,27 @@ std::string Utf8CaseFold(std::string_view s);
 // either name is unknown; bytes that cannot be converted are skipped.
 bool ConvertEncoding(std::string_view fromCode, std::string_view toCode, std::string_view in,
                      std::string& out);
+
+struct pcre2_real_code_8;
+
+// A Perl-style pattern matched on bytes: no UTF mode, so "." takes any one byte (line ends
+// included). Compiled once, JIT-compiled where the platform allows it.
+class TBytePattern {
+public:
+    using TGroups = std::vector<std::string_view>;
+
+    // Raises std::logic_error for a pattern that does not compile.
+    explicit TBytePattern(const char* pattern);
+    ~TBytePattern();
+    TBytePattern(const TBytePattern&) = delete;
+    TBytePattern& operator=(const TBytePattern&) = delete;
+
+    // Calls onMatch with the groups of every match (index 0 is the whole match; a group that
+    // took no part is empty), each search continuing behind the previous match.
+    void ForEachMatch(std::string_view s, const std::function<void(const TGroups&)>& onMatch) const;
+    // s with every match replaced by one blank.
+    std::string ReplaceEachWithBlank(std::string_view s) const;
+
+private:
+    pcre2_real_code_8* FCode;
+};

@@ -7,11 +7,9 @@
 #include "core/TextUtil.h"
 #include "dfm/DfmParser.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include <dirent.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <pcre2.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -21,54 +19,14 @@ namespace {
 
 // ---- Regular expressions over project files ----
 
-class TPattern {
-public:
-    explicit TPattern(const char* pattern) {
-        int error = 0;
-        PCRE2_SIZE offset = 0;
-        FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0,
-                              &error, &offset, nullptr);
-        if (FCode)
-            pcre2_jit_compile(FCode, PCRE2_JIT_COMPLETE);
-    }
-    ~TPattern() { pcre2_code_free(FCode); }
-    TPattern(const TPattern&) = delete;
-    TPattern& operator=(const TPattern&) = delete;
-
-    // Calls onMatch with the captured groups (index 0 is the whole match) of every match, each
-    // search continuing behind the previous match.
-    template <typename F> void ForEachMatch(std::string_view text, F onMatch) const {
-        pcre2_match_data* data = pcre2_match_data_create_from_pattern(FCode, nullptr);
-        PCRE2_SIZE start = 0;
-        while (start <= text.size()) {
-            const int rc = pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(text.data()),
-                                       text.size(), start, 0, data, nullptr);
-            if (rc <= 0)
-                break;
-            const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
-            auto group = [&](int i) -> std::string_view {
-                if (i >= rc || ov[2 * i] == PCRE2_UNSET)
-                    return {};
-                return text.substr(ov[2 * i], ov[2 * i + 1] - ov[2 * i]);
-            };
-            onMatch(group);
-            start = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
-        }
-        pcre2_match_data_free(data);
-    }
-
-private:
-    pcre2_code* FCode = nullptr;
-};
-
-const TPattern& ListedFilePattern() {
-    static const TPattern pattern(
+const TBytePattern& ListedFilePattern() {
+    static const TBytePattern pattern(
         R"re((?i)"([^"<>|]+\.(cpp|cc|cxx|c|h|hpp|dfm))"|>([^"<>|]+\.(cpp|cc|cxx|c|h|hpp|dfm))<)re");
     return pattern;
 }
 
-const TPattern& AdditionalFilesPattern() {
-    static const TPattern pattern(R"re((?i)ADDITIONAL="([^"]+)")re");
+const TBytePattern& AdditionalFilesPattern() {
+    static const TBytePattern pattern(R"re((?i)ADDITIONAL="([^"]+)")re");
     return pattern;
 }
 
@@ -149,7 +107,8 @@ std::string IconvCodepageName(const std::string& setting) {
         std::map<std::string, std::string> m;
         for (int cp = 1250; cp <= 1258; ++cp)
             m["cp" + std::to_string(cp)] = "CP" + std::to_string(cp);
-        for (const char* cp : {"437", "850", "852", "865", "866", "874", "932", "936", "949", "950"})
+        for (const char* cp :
+             {"437", "850", "852", "865", "866", "874", "932", "936", "949", "950"})
             m[std::string("cp") + cp] = std::string("CP") + cp;
         for (const char* part : {"1", "2", "3", "4", "5", "7", "9", "10", "13", "14", "15", "16"})
             m[std::string("iso8859") + part] = std::string("ISO-8859-") + part;
@@ -189,10 +148,10 @@ std::vector<std::string> CommaList(const std::string& setting) {
 }
 
 void PrintFinding(const TFinding& f) {
-    const std::string line =
-        Format("%s(%d): [%s/%s] %s: %s\n", f.FileName.c_str(), f.Line,
-               std::string(CategoryNames[f.Category]).c_str(),
-               std::string(SeverityNames[f.Severity]).c_str(), f.Context.c_str(), f.Message.c_str());
+    const std::string line = Format("%s(%d): [%s/%s] %s: %s\n", f.FileName.c_str(), f.Line,
+                                    std::string(CategoryNames[f.Category]).c_str(),
+                                    std::string(SeverityNames[f.Severity]).c_str(),
+                                    f.Context.c_str(), f.Message.c_str());
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
@@ -241,7 +200,8 @@ std::string DecodeXmlEntities(std::string_view text) {
             const bool hex = ref[1] == 'x' || ref[1] == 'X';
             const std::string digits(ref.substr(hex ? 2 : 1));
             char* end = nullptr;
-            const unsigned long cp = digits.empty() ? 0 : std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+            const unsigned long cp =
+                digits.empty() ? 0 : std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
             if (end && *end == '\0' && cp > 0 && (cp < 0xD800 || cp > 0xDFFF))
                 decoded = EncodeUtf8(cp);
         }
@@ -297,14 +257,14 @@ void TProjectChecker::ReadProjectFile(const std::string& projectFile,
     const std::string text = ReadTextFile(projectFile, isBinary);
     const std::string projectDir = ExtractFileDir(projectFile);
     std::vector<std::string> names;
-    ListedFilePattern().ForEachMatch(text, [&](auto group) {
-        const std::string_view quoted = group(1);
-        names.emplace_back(quoted.empty() ? group(3) : quoted);
+    ListedFilePattern().ForEachMatch(text, [&](const TBytePattern::TGroups& groups) {
+        const std::string_view quoted = groups.size() > 1 ? groups[1] : std::string_view();
+        names.emplace_back(quoted.empty() && groups.size() > 3 ? groups[3] : quoted);
     });
     for (const std::string& name : names)
         AddProjectFile(projectFile, projectDir, name, files);
-    AdditionalFilesPattern().ForEachMatch(text, [&](auto group) {
-        for (const std::string& piece : SplitString(ReplaceChar(group(1), ',', ';'), ';')) {
+    AdditionalFilesPattern().ForEachMatch(text, [&](const TBytePattern::TGroups& groups) {
+        for (const std::string& piece : SplitString(ReplaceChar(groups[1], ',', ';'), ';')) {
             const std::string name = TrimControl(piece);
             if (!name.empty())
                 AddProjectFile(projectFile, projectDir, name, files);
@@ -437,14 +397,13 @@ void TProjectChecker::Run(const std::vector<std::string>& files, bool doTabOrder
                          std::string("Cannot check file: ") + e.what());
         }
     }
-    Log.push_back(Format("Files: %d (%d DFM, %d source, %d ignored)", total, formCount,
-                         sourceCount, ignoredCount));
+    Log.push_back(Format("Files: %d (%d DFM, %d source, %d ignored)", total, formCount, sourceCount,
+                         ignoredCount));
     if (cancelled)
         Log.push_back("Cancelled");
 }
 
-void TProjectChecker::CheckDfmFile(const std::string& fileName, bool doTabOrder,
-                                   bool doSpelling) {
+void TProjectChecker::CheckDfmFile(const std::string& fileName, bool doTabOrder, bool doSpelling) {
     bool isBinary = false;
     const std::string text = ReadTextFile(fileName, isBinary);
     if (isBinary) {
@@ -501,7 +460,9 @@ void TProjectChecker::Suggest(const std::string& word, std::vector<std::string>&
     SpellChecker.Suggest(word, list, AppSettings.spelling.maxSuggestions);
 }
 
-void TProjectChecker::AddIgnoredWord(const std::string& word) { SpellChecker.AddIgnoredWord(word); }
+void TProjectChecker::AddIgnoredWord(const std::string& word) {
+    SpellChecker.AddIgnoredWord(word);
+}
 
 void TProjectChecker::SpellText(const std::string& fileName, int line, const std::string& context,
                                 const std::string& text) {

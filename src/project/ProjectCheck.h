@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <string>
 #include <vector>
 
 class TDfmObject;

@@ -157,3 +157,18 @@ TEST(TextUtil, ConvertEncodingKeepsLongResultsWhole) {
     ASSERT_TRUE(ConvertEncoding("UTF-8", "UTF-32", std::string(1000, 'a'), out));
     EXPECT_EQ(out.size(), 4004u);
 }
+
+TEST(BytePatternTest, MatchesBytesGroupByGroupAndReplacesWithBlanks) {
+    const TBytePattern pattern(R"((?i)<(a)|(b)>)");
+    std::vector<std::vector<std::string>> matches;
+    pattern.ForEachMatch("x<A b> \xFF<a", [&](const TBytePattern::TGroups& groups) {
+        matches.emplace_back(groups.begin(), groups.end());
+    });
+    EXPECT_EQ(matches, (std::vector<std::vector<std::string>>{
+                           {"<A", "A"}, {"b>", "", "b"}, {"<a", "a"}}));
+    const TBytePattern anyByte("a.c");
+    EXPECT_EQ(anyByte.ReplaceEachWithBlank("a\nc-a\xFF" "c-abd"), " - -abd");
+    const TBytePattern empty("x*");
+    EXPECT_EQ(empty.ReplaceEachWithBlank("ab"), " a b ");
+    EXPECT_THROW(TBytePattern("("), std::logic_error);
+}
