@@ -446,7 +446,8 @@ void TProjectChecker::PrepareSpelling() {
     std::vector<std::string> ignoreList = s.ignoreWords;
     const std::string wordList = IncludeTrailingSlash(folder) + "technical.txt";
     if (FileExists(wordList)) {
-        for (const std::string& line : SplitString(ReadWholeFile(wordList), '\n')) {
+        bool isBinary = false;
+        for (const std::string& line : SplitString(ReadTextFile(wordList, isBinary), '\n')) {
             const std::string word = TrimControl(line);
             if (!word.empty() && word[0] != '#')
                 ignoreList.push_back(word);

@@ -97,9 +97,9 @@ TEST_F(SpellingTest, FormTextsAreSpelledByPropertyWithTheirOwnLines) {
 }
 
 TEST_F(SpellingTest, TechnicalWordListAndIgnoreWordsJoinTheIgnoreList) {
-    WriteTestFile(FDir / "dict/technical.txt", "  # fille\n\n  wordz \n");
+    WriteTestFile(FDir / "dict/technical.txt", "\xEF\xBB\xBFwordz\r\n  # fille\n\n  thre \n");
     AppSettings.spelling.ignoreWords = {"Twoo"};
-    WriteTestFile(FDir / "a.cpp", "// fille wordz twoo\n");
+    WriteTestFile(FDir / "a.cpp", "// fille wordz twoo thre\n");
     FChecker.Run({FDir / "a.cpp"}, false, true);
     EXPECT_EQ(Words(), (std::vector<std::string>{"fille"}));
 }
