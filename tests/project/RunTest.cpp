@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "project/ProjectCheck.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,17 @@ TEST_F(RunTest, ReadTextFileDecodesToUtf8) {
         EXPECT_EQ(ReadTextFile(Write("t.txt", c.Bytes), isBinary), c.Expected) << c.Codepage;
         EXPECT_FALSE(isBinary);
     }
+}
+
+TEST_F(RunTest, AnsiOnAUtf8SystemLeavesTheBytesAlone) {
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    AppSettings.general.fallbackCodepage = "ansi";
+    bool isBinary = false;
+    const std::string text = ReadTextFile(Write("t.txt", "caf\xE9 \xF4\xB1"), isBinary);
+    old ? setenv("LC_ALL", saved.c_str(), 1) : unsetenv("LC_ALL");
+    EXPECT_EQ(text, "caf\xE9 \xF4\xB1");
 }
 
 TEST_F(RunTest, ReadTextFileFlagsBinaryFormsAndRaisesOnMissingFiles) {
