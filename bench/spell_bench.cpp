@@ -55,7 +55,7 @@ void CheckTextWarmCache(benchmark::State& state) {
     }
     const std::string text = ProseText(200);
     const TSpellOptions options;
-    TWordList unknown;
+    TWordSet unknown;
     checker.CheckText(text, options, unknown);
     for (auto _ : state) {
         unknown.Clear();

@@ -1,25 +1,22 @@
 // Any bytes through the UTF-8 test and the code page conversion of the file reader.
-#include "core/Settings.h"
+#include "core/TextFile.h"
 #include "core/TextUtil.h"
-#include "project/ProjectCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const char* const codepages[] = {"cp1250", "cp1252", "cp932", "cp936", "cp949",
-                                            "cp950", "iso-8859-2", "koi8-r", "macintosh",
-                                            "ucs2le", "ucs2be", "ansi", "utf8", "bogus"};
+    static const char* const codepages[] = {"cp1250", "cp1252",     "cp932",  "cp936",     "cp949",
+                                            "cp950",  "iso-8859-2", "koi8-r", "macintosh", "ucs2le",
+                                            "ucs2be", "ansi",       "utf8",   "bogus"};
     if (size == 0)
         return 0;
-    AppSettings.general.fallbackCodepage = codepages[data[0] % std::size(codepages)];
+    const std::string codepage = codepages[data[0] % std::size(codepages)];
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    bool isBinary = false;
-    const std::string text = DecodeText(bytes, isBinary);
+    const std::string text = DecodeText(bytes, codepage);
     // Whatever was converted is valid UTF-8; whatever was valid stays as it was.
     const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (!isBinary && IsValidUtf8(bytes) && text != (bom ? bytes.substr(3) : bytes))
+    if (IsValidUtf8(bytes) && text != (bom ? bytes.substr(3) : bytes))
         __builtin_trap();
-    const std::string codepage = AppSettings.general.fallbackCodepage;
     const bool converts = codepage != "utf8" && codepage != "bogus" && codepage != "ansi";
-    if (!isBinary && converts && !IsValidUtf8(text))
+    if (converts && !IsValidUtf8(text))
         __builtin_trap();
     return 0;
 }

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.SkipAllCaps = data[0] & 8;
     options.CamelCase = (data[0] & 16) ? ccSplit : ccSkip;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    TWordList unknown;
+    TWordSet unknown;
     Checker().CheckText(text, options, unknown);
     for (const std::string& word : unknown.Items())
         if (word.empty() || word.size() > text.size())

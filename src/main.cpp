@@ -1,4 +1,4 @@
-#include "project/ProjectCheck.h"
+#include "cli/CommandLine.h"
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "core/TextUtil.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utf8proc.h>
 
 namespace {
@@ -199,27 +200,12 @@ TWordShape ShapeOf(std::string_view word) {
 
 } // namespace
 
-bool TWordList::Contains(std::string_view word) const {
-    return FFolded.contains(Utf8CaseFold(word));
-}
-
-bool TWordList::Add(const std::string& word) {
-    if (!FFolded.insert(Utf8CaseFold(word)).second)
-        return false;
-    FItems.push_back(word);
-    return true;
-}
-
-void TWordList::Clear() {
-    FItems.clear();
-    FFolded.clear();
-}
-
 TSpellChecker::TSpellChecker() = default;
 TSpellChecker::~TSpellChecker() = default;
 
 void TSpellChecker::LoadDictionaries(const std::string& folder,
                                      const std::vector<std::string>& languages) {
+    const std::unique_lock lock(FMutex);
     FDictionaries.clear();
     ClearCaches();
     FErrors.clear();
@@ -241,25 +227,36 @@ void TSpellChecker::LoadDictionaries(const std::string& folder,
     }
 }
 
+int TSpellChecker::DictionaryCount() const {
+    const std::shared_lock lock(FMutex);
+    return static_cast<int>(FDictionaries.size());
+}
+
+std::vector<std::string> TSpellChecker::Errors() const {
+    const std::shared_lock lock(FMutex);
+    return FErrors;
+}
+
 void TSpellChecker::SetIgnoreList(const std::vector<std::string>& words) {
-    FIgnoreList.clear();
-    for (const std::string& word : words)
-        FIgnoreList.insert(Utf8CaseFold(word));
+    const std::unique_lock lock(FMutex);
+    FIgnoreList = TWordSet(words);
     ClearCaches();
 }
 
 void TSpellChecker::AddIgnoredWord(const std::string& word) {
-    FIgnoreList.insert(Utf8CaseFold(word));
+    const std::unique_lock lock(FMutex);
+    FIgnoreList.Add(word);
     FUnknownCache.clear();
 }
 
 void TSpellChecker::Suggest(const std::string& word, std::vector<std::string>& list, int maxCount) {
+    const std::unique_lock lock(FMutex);
     for (const auto& dictionary : FDictionaries)
         dictionary->Suggest(word, list, maxCount);
 }
 
 void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& options,
-                              TWordList& unknownWords) {
+                              TWordSet& unknownWords) {
     std::string scratch;
     auto checkToken = [&](std::string_view token) {
         if (IsSkippedToken(token))
@@ -287,6 +284,15 @@ void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& option
 }
 
 bool TSpellChecker::IsKnownWord(std::string_view word) {
+    {
+        const std::shared_lock lock(FMutex);
+        if (FKnownCache.contains(word))
+            return true;
+        if (FUnknownCache.contains(word))
+            return false;
+    }
+    const std::unique_lock lock(FMutex);
+    // Another thread may have asked about the word in the meantime.
     if (FKnownCache.contains(word))
         return true;
     if (FUnknownCache.contains(word))
@@ -298,7 +304,7 @@ bool TSpellChecker::IsKnownWord(std::string_view word) {
 }
 
 bool TSpellChecker::AskIgnoreListAndDictionaries(const std::string& word) {
-    if (FIgnoreList.contains(Utf8CaseFold(word)))
+    if (FIgnoreList.Contains(word))
         return true;
     return std::any_of(FDictionaries.begin(), FDictionaries.end(),
                        [&](const auto& dictionary) { return dictionary->Spell(word); });
@@ -307,7 +313,7 @@ bool TSpellChecker::AskIgnoreListAndDictionaries(const std::string& word) {
 // Identifiers (Form1, my_var), short words and, as configured, words in capitals and mixed-case
 // words are left alone.
 void TSpellChecker::CheckWord(std::string_view word, const TSpellOptions& options,
-                              TWordList& unknownWords) {
+                              TWordSet& unknownWords) {
     const TWordShape shape = ShapeOf(word);
     if (shape.HasDigitOrUnderscore || shape.Length < options.MinWordLength)
         return;
@@ -323,7 +329,7 @@ void TSpellChecker::CheckWord(std::string_view word, const TSpellOptions& option
 // get, Json, Value; parseHTMLText is parse, HTMLText. A part in capitals (getURL) is checked:
 // only a word standing on its own is taken for an abbreviation.
 void TSpellChecker::CheckCamelCaseParts(std::string_view word, const TSpellOptions& options,
-                                        TWordList& unknownWords) {
+                                        TWordSet& unknownWords) {
     auto checkPart = [&](std::string_view part) {
         if (CodePointCount(part) >= options.MinWordLength)
             ReportIfUnknown(part, unknownWords);
@@ -341,7 +347,7 @@ void TSpellChecker::CheckCamelCaseParts(std::string_view word, const TSpellOptio
     checkPart(word.substr(partStart));
 }
 
-void TSpellChecker::ReportIfUnknown(std::string_view word, TWordList& unknownWords) {
+void TSpellChecker::ReportIfUnknown(std::string_view word, TWordSet& unknownWords) {
     if (!IsKnownWord(word))
         unknownWords.Add(std::string(word));
 }

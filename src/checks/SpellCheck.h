@@ -1,11 +1,12 @@
 #pragma once
 
 #include "checks/HunspellApi.h"
+#include "core/WordSet.h"
 
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 // Decides which words of a text are misspelt: cuts the text into words, leaves out what is not
@@ -23,30 +24,9 @@ struct TSpellOptions {
     TCamelCaseMode CamelCase = ccSkip;
 };
 
-// A string hash that also takes string_view, so lookups need no temporary string.
-struct TStringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using TStringSet = std::unordered_set<std::string, TStringHash, std::equal_to<>>;
-
-// Unsorted word list in insertion order whose lookups ignore letter case (Unicode case
-// folding); it collects the unknown words of one text.
-class TWordList {
-public:
-    bool Contains(std::string_view word) const;
-    // False when the list already holds the word in some letter case.
-    bool Add(const std::string& word);
-    void Clear();
-    int Count() const { return static_cast<int>(FItems.size()); }
-    const std::string& operator[](int index) const { return FItems[static_cast<size_t>(index)]; }
-    const std::vector<std::string>& Items() const { return FItems; }
-
-private:
-    std::vector<std::string> FItems;
-    TStringSet FFolded;
-};
-
+// Every operation may be called from several threads at once: the word verdicts are cached for
+// all of them, and a dictionary, which is not thread-safe itself, is asked by one thread at a
+// time.
 class TSpellChecker {
 public:
     TSpellChecker();
@@ -62,27 +42,30 @@ public:
     void SetIgnoreList(const std::vector<std::string>& words);
     // Empties the cache of unknown words only: a word known before stays known.
     void AddIgnoredWord(const std::string& word);
-    int DictionaryCount() const { return static_cast<int>(FDictionaries.size()); }
-    const std::vector<std::string>& Errors() const { return FErrors; }
+    int DictionaryCount() const;
+    std::vector<std::string> Errors() const;
     // Appends at most maxCount suggestions of each dictionary, in load order.
     void Suggest(const std::string& word, std::vector<std::string>& list, int maxCount);
     // A word is known when the ignore list or any dictionary knows it. Each distinct spelling
     // reaches the dictionaries at most once until a cache is emptied.
     bool IsKnown(const std::string& word) { return IsKnownWord(word); }
     // Appends the unknown words of text that unknownWords does not hold yet, in text order.
-    void CheckText(std::string_view text, const TSpellOptions& options, TWordList& unknownWords);
+    void CheckText(std::string_view text, const TSpellOptions& options, TWordSet& unknownWords);
 
 private:
     bool IsKnownWord(std::string_view word);
+    // Call with FMutex held exclusively.
     bool AskIgnoreListAndDictionaries(const std::string& word);
-    void CheckWord(std::string_view word, const TSpellOptions& options, TWordList& unknownWords);
+    void CheckWord(std::string_view word, const TSpellOptions& options, TWordSet& unknownWords);
     void CheckCamelCaseParts(std::string_view word, const TSpellOptions& options,
-                             TWordList& unknownWords);
-    void ReportIfUnknown(std::string_view word, TWordList& unknownWords);
+                             TWordSet& unknownWords);
+    void ReportIfUnknown(std::string_view word, TWordSet& unknownWords);
+    // Call with FMutex held exclusively.
     void ClearCaches();
 
+    mutable std::shared_mutex FMutex;
     std::vector<std::unique_ptr<THunspell>> FDictionaries;
-    TStringSet FIgnoreList; // case-folded
+    TWordSet FIgnoreList;
     TStringSet FKnownCache;
     TStringSet FUnknownCache;
     std::vector<std::string> FErrors;

@@ -133,7 +133,7 @@ void TGeneralSettings::FromJson(const TJson& value) {
     ReadStringList(value, "ignoredPaths", ignoredPaths);
 }
 
-bool TGeneralSettings::IsIgnored(const std::string& fileName) const {
+bool IsIgnoredPath(const std::vector<std::string>& ignoredPaths, const std::string& fileName) {
     for (const std::string& entry : ignoredPaths) {
         if (entry.empty())
             continue;
@@ -208,16 +208,6 @@ void TSpellSettings::FromJson(const TJson& value) {
         minWordLength = 1;
     if (camelCase < 0 || camelCase > 1)
         camelCase = 0;
-}
-
-bool TSpellSettings::IsIgnoredWord(const std::string& word) const {
-    if (FFoldedFrom != ignoreWords) {
-        FFoldedWords.clear();
-        for (const std::string& entry : ignoreWords)
-            FFoldedWords.insert(Utf8CaseFold(entry));
-        FFoldedFrom = ignoreWords;
-    }
-    return FFoldedWords.count(Utf8CaseFold(word)) > 0;
 }
 
 TAppSettings::TAppSettings() : TAppSettings(SettingsFileNameFor(ExecutablePath())) {}

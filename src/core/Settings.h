@@ -5,7 +5,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 using TJson = nlohmann::ordered_json;
@@ -40,6 +39,10 @@ public:
     void FromJson(const TJson& value, const IScreenGeometry* screen);
 };
 
+// Whether an entry of ignoredPaths names the file: an entry ending in a slash is a folder and
+// takes everything below it; ASCII letter case is ignored.
+bool IsIgnoredPath(const std::vector<std::string>& ignoredPaths, const std::string& fileName);
+
 class TGeneralSettings {
 public:
     bool checkOnOpen = true;
@@ -49,7 +52,7 @@ public:
 
     TJson ToJson() const;
     void FromJson(const TJson& value);
-    bool IsIgnored(const std::string& fileName) const;
+    bool IsIgnored(const std::string& fileName) const { return IsIgnoredPath(ignoredPaths, fileName); }
 };
 
 class TTabOrderSettings {
@@ -83,14 +86,6 @@ public:
 
     TJson ToJson() const;
     void FromJson(const TJson& value);
-    // Whether ignoreWords holds the word, compared without regard to letter case.
-    bool IsIgnoredWord(const std::string& word) const;
-
-private:
-    // Filters ask for every finding, so the folded words are kept. Callers change ignoreWords
-    // directly; the list they were folded from tells when they are stale.
-    mutable std::vector<std::string> FFoldedFrom;
-    mutable std::unordered_set<std::string> FFoldedWords;
 };
 
 class TAppSettings {

@@ -35,7 +35,7 @@ protected:
     }
 
     std::vector<std::string> Unknown(std::string_view text, const TSpellOptions& options = {}) {
-        TWordList unknown;
+        TWordSet unknown;
         FChecker.CheckText(text, options, unknown);
         return unknown.Items();
     }
@@ -125,7 +125,7 @@ TEST_F(SpellChecker, CamelCaseSplitChecksEachPart) {
 }
 
 TEST_F(SpellChecker, CheckTextAddsToTheCallersListWithoutRepeats) {
-    TWordList unknown;
+    TWordSet unknown;
     unknown.Add("Teh");
     FChecker.CheckText("teh brwon", {}, unknown);
     FChecker.CheckText("BRWON brwon fox", {}, unknown);
@@ -205,24 +205,6 @@ TEST(SpellCheckerWithoutDictionaries, KnowsOnlyTheIgnoreList) {
     TWords list;
     checker.Suggest("word", list, 5);
     EXPECT_TRUE(list.empty());
-}
-
-TEST(WordList, KeepsFirstSpellingInInsertionOrderAndIgnoresCase) {
-    TWordList list;
-    EXPECT_TRUE(list.Add("Zeta"));
-    EXPECT_TRUE(list.Add("Ärger"));
-    EXPECT_FALSE(list.Add("zeta"));
-    EXPECT_FALSE(list.Add("ärger"));
-    EXPECT_TRUE(list.Add("alpha"));
-    EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(list[1], "Ärger");
-    EXPECT_EQ(list.Items(), (TWords{"Zeta", "Ärger", "alpha"}));
-    EXPECT_TRUE(list.Contains("ALPHA"));
-    EXPECT_FALSE(list.Contains("beta"));
-    list.Clear();
-    EXPECT_EQ(list.Count(), 0);
-    EXPECT_FALSE(list.Contains("zeta"));
-    EXPECT_TRUE(list.Add("zeta"));
 }
 
 } // namespace

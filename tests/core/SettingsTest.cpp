@@ -461,22 +461,3 @@ INSTANTIATE_TEST_SUITE_P(
                     TIgnoreCase{{"/a.cpp", "/b/", "/c.cpp"}, "/c.cpp", true},
                     TIgnoreCase{{}, "/a.cpp", false}));
 
-TEST(Settings, IgnoredWordsMatchWithoutRegardToCase) {
-    TSpellSettings spelling;
-    EXPECT_FALSE(spelling.IsIgnoredWord("Hello"));
-    spelling.ignoreWords = {"Größe", "straße", "Widget"};
-    EXPECT_TRUE(spelling.IsIgnoredWord("GRÖSSE"));
-    EXPECT_TRUE(spelling.IsIgnoredWord("STRASSE"));
-    EXPECT_TRUE(spelling.IsIgnoredWord("wIDGET"));
-    EXPECT_FALSE(spelling.IsIgnoredWord("Widgets"));
-    EXPECT_FALSE(spelling.IsIgnoredWord("Gröss"));
-
-    // The list is edited in place between lookups.
-    spelling.ignoreWords[2] = "Gadget";
-    EXPECT_FALSE(spelling.IsIgnoredWord("widget"));
-    EXPECT_TRUE(spelling.IsIgnoredWord("GADGET"));
-    spelling.ignoreWords.push_back("Widget");
-    EXPECT_TRUE(spelling.IsIgnoredWord("widget"));
-    spelling.ignoreWords.clear();
-    EXPECT_FALSE(spelling.IsIgnoredWord("gadget"));
-}

@@ -52,7 +52,7 @@ bool RunSpellCommand(TSpellChecker& checker, const std::string& folder, const st
     const std::string verb = command.substr(0, colon);
     const std::string argument = colon == std::string::npos ? "" : command.substr(colon + 1);
     if (verb == "check") {
-        TWordList unknown;
+        TWordSet unknown;
         checker.CheckText(argument, TSpellOptions(), unknown);
         std::cout << "unknown: " << Joined(unknown.Items()) << '\n';
     } else if (verb == "ignore") {

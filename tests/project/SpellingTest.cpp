@@ -1,51 +1,60 @@
 #include "TestUtil.h"
-#include "core/Settings.h"
-#include "project/ProjectCheck.h"
+#include "project/Runner.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs each test inside a folder whose dict/ holds a tiny English dictionary, so the checker
-// finds it through the current folder.
+// Spells with a tiny English dictionary in a dict/ folder of the test's own.
 class SpellingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FOldDir = fs::current_path();
         WriteTestFile(FDir / "dict/en_US.aff", "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n");
         WriteTestFile(FDir / "dict/en_US.dic",
                       "12\nopen\nfile\nthe\nand\nmore\ntext\nsave\none\ntwo\nthree\nwords\nhere\n");
-        fs::current_path(FDir.Path());
-        AppSettings = TAppSettings(FDir / "settings.cfg");
+        FConfig.DoTabOrder = false;
+        FConfig.Spelling.DfmProperties = {"Caption", "Hint", "Items.Strings"};
+        FConfig.Dictionaries.Folder = FDir / "dict";
+        FConfig.Dictionaries.Languages = {"en_US"};
     }
-    void TearDown() override {
-        fs::current_path(FOldDir);
-        AppSettings = TAppSettings();
+
+    void Run(const std::vector<std::string>& files) {
+        TCheckRunner runner(FConfig);
+        TRunEvents events;
+        auto keep = [this](TFindingList& findings) {
+            for (int i = 0; i < findings.Count(); ++i)
+                FFindings.push_back(findings.Items(i));
+        };
+        events.OnRunFindings = keep;
+        events.OnFile = [&](const std::string&, TFileReport& report) { keep(report.Findings); };
+        runner.Run(files, 1, events);
+        FSpellerLoaded =
+            runner.Speller().DictionaryCount() > 0 || !runner.Speller().Errors().empty();
     }
 
     std::vector<std::string> Words() const {
         std::vector<std::string> words;
-        for (int i = 0; i < FChecker.Findings.Count(); ++i)
-            words.push_back(FChecker.Findings.Items(i).Word);
+        for (const TFinding& finding : FFindings)
+            words.push_back(finding.Word);
         return words;
     }
-    const TFinding& Finding(int i) const { return FChecker.Findings.Items(i); }
+    const TFinding& Finding(int i) const { return FFindings[static_cast<size_t>(i)]; }
 
-    fs::path FOldDir;
     TTempDir FDir;
-    TProjectChecker FChecker;
+    TCheckConfig FConfig;
+    std::vector<TFinding> FFindings;
+    bool FSpellerLoaded = false;
 };
 
 TEST_F(SpellingTest, SourceCommentsAndLiteralsGiveOneFindingPerWordAndText) {
     WriteTestFile(FDir / "a.cpp", "// open the fille and the fille\n"
                                   "/* more\n   wordz here */\n"
                                   "const char* s = \"save the fille\";\n");
-    FChecker.Run({FDir / "a.cpp"}, false, true);
+    Run({FDir / "a.cpp"});
     ASSERT_EQ(Words(), (std::vector<std::string>{"fille", "wordz", "fille"}));
     EXPECT_EQ(Finding(0).Line, 1);
     EXPECT_EQ(Finding(0).Context, "comment");
@@ -56,21 +65,6 @@ TEST_F(SpellingTest, SourceCommentsAndLiteralsGiveOneFindingPerWordAndText) {
     EXPECT_EQ(Finding(2).Context, "string literal");
     EXPECT_EQ(Finding(2).Category, fcSpelling);
     EXPECT_EQ(Finding(2).Severity, fsWarning);
-}
-
-TEST_F(SpellingTest, ShownTextIsCutAfter120CodePoints) {
-    std::string exact = "zzzz";
-    for (int i = 0; i < 23; ++i)
-        exact += " open";
-    exact += "!";
-    ASSERT_EQ(exact.size(), 120u);
-    const std::string longer = exact + "\xC3\xA9";
-    FChecker.PrepareSpelling();
-    FChecker.SpellText("f", 1, "c", exact);
-    FChecker.SpellText("f", 2, "c", "\r\n" + longer + "\r\n");
-    ASSERT_EQ(Words(), (std::vector<std::string>{"zzzz", "zzzz"}));
-    EXPECT_EQ(Finding(0).Details, "Text: " + exact);
-    EXPECT_EQ(Finding(1).Details, "Text: " + longer.substr(0, 117) + "...");
 }
 
 TEST_F(SpellingTest, FormTextsAreSpelledByPropertyWithTheirOwnLines) {
@@ -86,7 +80,7 @@ TEST_F(SpellingTest, FormTextsAreSpelledByPropertyWithTheirOwnLines) {
                                   "      'thre')\n"
                                   "  end\n"
                                   "end\n");
-    FChecker.Run({FDir / "f.dfm"}, false, true);
+    Run({FDir / "f.dfm"});
     ASSERT_EQ(Words(), (std::vector<std::string>{"fille", "twoo", "thre"}));
     EXPECT_EQ(Finding(0).Context, "btnOpen.caption");
     EXPECT_EQ(Finding(0).Line, 3);
@@ -98,17 +92,17 @@ TEST_F(SpellingTest, FormTextsAreSpelledByPropertyWithTheirOwnLines) {
 
 TEST_F(SpellingTest, TechnicalWordListAndIgnoreWordsJoinTheIgnoreList) {
     WriteTestFile(FDir / "dict/technical.txt", "\xEF\xBB\xBFwordz\r\n  # fille\n\n  thre \n");
-    AppSettings.spelling.ignoreWords = {"Twoo"};
+    FConfig.Dictionaries.IgnoreWords = {"Twoo"};
     WriteTestFile(FDir / "a.cpp", "// fille wordz twoo thre\n");
-    FChecker.Run({FDir / "a.cpp"}, false, true);
+    Run({FDir / "a.cpp"});
     EXPECT_EQ(Words(), (std::vector<std::string>{"fille"}));
 }
 
 TEST_F(SpellingTest, DictionaryProblemsAreFindingsAndSpellingGoesOnWithTheRest) {
-    AppSettings.spelling.languages = "en_US, de_DE";
+    FConfig.Dictionaries.Languages = {"en_US", "de_DE"};
     WriteTestFile(FDir / "a.cpp", "// fille\n");
-    FChecker.Run({FDir / "a.cpp"}, false, true);
-    ASSERT_EQ(FChecker.Findings.Count(), 2);
+    Run({FDir / "a.cpp"});
+    ASSERT_EQ(FFindings.size(), 2u);
     EXPECT_EQ(Finding(0).Context, "dictionary");
     EXPECT_EQ(Finding(0).FileName, "");
     EXPECT_EQ(Finding(0).Severity, fsError);
@@ -117,24 +111,38 @@ TEST_F(SpellingTest, DictionaryProblemsAreFindingsAndSpellingGoesOnWithTheRest) 
 }
 
 TEST_F(SpellingTest, NoDictionaryMeansNoSpelling) {
-    AppSettings.spelling.languages = "xx_XX";
+    FConfig.Dictionaries.Languages = {"xx_XX"};
     WriteTestFile(FDir / "a.cpp", "// fille\n");
-    FChecker.Run({FDir / "a.cpp"}, false, true);
-    ASSERT_EQ(FChecker.Findings.Count(), 1);
+    Run({FDir / "a.cpp"});
+    ASSERT_EQ(FFindings.size(), 1u);
     EXPECT_EQ(Finding(0).Context, "dictionary");
-    EXPECT_FALSE(FChecker.SpellAvailable);
 }
 
 TEST_F(SpellingTest, UnreadableWordListEndsTheRun) {
     ASSERT_EQ(::mkfifo((FDir / "dict/technical.txt").c_str(), 0644), 0);
-    EXPECT_THROW(FChecker.Run({}, false, true), std::exception);
+    WriteTestFile(FDir / "a.cpp", "// fille\n");
+    EXPECT_THROW(Run({FDir / "a.cpp"}), std::exception);
 }
 
 TEST_F(SpellingTest, WordListThatIsAFolderCountsAsMissing) {
     fs::create_directories(FDir / "dict/technical.txt");
     WriteTestFile(FDir / "a.cpp", "// fille\n");
-    FChecker.Run({FDir / "a.cpp"}, false, true);
+    Run({FDir / "a.cpp"});
     EXPECT_EQ(Words(), (std::vector<std::string>{"fille"}));
+}
+
+TEST_F(SpellingTest, NothingToSpellLoadsNoDictionary) {
+    FConfig.Dictionaries.Languages = {"xx_XX"};
+    FConfig.Spelling.CheckComments = false;
+    FConfig.Spelling.CheckStrings = false;
+    WriteTestFile(FDir / "a.cpp", "// fille\n");
+    FConfig.IgnoredPaths = {FDir / "ignored/"};
+    WriteTestFile(FDir / "ignored/f.dfm", "object F: TForm\n  Caption = 'fille'\nend\n");
+    Run({FDir / "a.cpp", FDir / "ignored/f.dfm"});
+    EXPECT_TRUE(FFindings.empty());
+    EXPECT_FALSE(FSpellerLoaded);
+    Run({});
+    EXPECT_FALSE(FSpellerLoaded);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
+#include "project/Collector.h"
 #include "TestUtil.h"
 #include "core/FileUtil.h"
-#include "core/Settings.h"
-#include "project/ProjectCheck.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,23 +12,20 @@ namespace {
 
 class CollectTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppSettings.general = TGeneralSettings(); }
-    void TearDown() override { AppSettings.general = TGeneralSettings(); }
-
     std::vector<std::string> Collect(const std::string& path) {
-        std::vector<std::string> files{"left over from before"};
-        FChecker.Collect(path, files);
-        return files;
+        FCollection = ::Collect(path, FOptions);
+        return FCollection.Files;
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> result;
-        for (int i = 0; i < FChecker.Findings.Count(); ++i)
-            result.push_back(FChecker.Findings.Items(i).Message);
+        for (int i = 0; i < FCollection.Findings.Count(); ++i)
+            result.push_back(FCollection.Findings.Items(i).Message);
         return result;
     }
 
     TTempDir FDir;
-    TProjectChecker FChecker;
+    TCollectOptions FOptions{{"cpp", "h", "hpp", "c", "cc", "cxx", "dfm"}, "cp1250"};
+    TCollection FCollection;
 };
 
 TEST_F(CollectTest, ProjectBringsFormsAlongInListedOrder) {
@@ -42,15 +38,14 @@ TEST_F(CollectTest, ProjectBringsFormsAlongInListedOrder) {
                   "<FormResources Include=\"Unit1.dfm\"/></ItemGroup></Project>");
     EXPECT_EQ(Collect(FDir / "App.cbproj"),
               (std::vector<std::string>{FDir / "Unit1.cpp", FDir / "Unit1.dfm", FDir / "Unit1.h"}));
-    EXPECT_EQ(FChecker.Findings.Count(), 0);
+    EXPECT_EQ(FCollection.Findings.Count(), 0);
 }
 
 TEST_F(CollectTest, ProjectEntriesResolveWithoutRegardToCase) {
     WriteTestFile(FDir / "src/Unit1.cpp", "");
     WriteTestFile(FDir / "common/util.cpp", "");
-    WriteTestFile(FDir / "proj/P.bpr",
-                  "<FILE FILENAME=\"..\\SRC\\UNIT1.CPP\" FORMNAME=\"\"/>\n"
-                  "<FILE FILENAME=\"../common/util.cpp\"/>");
+    WriteTestFile(FDir / "proj/P.bpr", "<FILE FILENAME=\"..\\SRC\\UNIT1.CPP\" FORMNAME=\"\"/>\n"
+                                       "<FILE FILENAME=\"../common/util.cpp\"/>");
     EXPECT_EQ(Collect(FDir / "proj/P.bpr"),
               (std::vector<std::string>{FDir / "src/Unit1.cpp", FDir / "common/util.cpp"}));
 }
@@ -61,12 +56,12 @@ TEST_F(CollectTest, MissingEntriesBecomeFindingsEachTime) {
                   "<a Include=\"gone.cpp\"/><a Include=\"gone.cpp\"/><a Include=\"gone.cpp\"/>"
                   "<a Include=\"folder.cpp\"/>");
     EXPECT_TRUE(Collect(FDir / "P.cbproj").empty());
-    EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              "File listed in project not found: gone.cpp",
-                              "File listed in project not found: gone.cpp",
-                              "File listed in project not found: gone.cpp",
-                              "File listed in project not found: folder.cpp"}));
-    const TFinding& f = FChecker.Findings.Items(0);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"File listed in project not found: gone.cpp",
+                                        "File listed in project not found: gone.cpp",
+                                        "File listed in project not found: gone.cpp",
+                                        "File listed in project not found: folder.cpp"}));
+    const TFinding& f = FCollection.Findings.Items(0);
     EXPECT_EQ(f.Category, fcFile);
     EXPECT_EQ(f.Severity, fsWarning);
     EXPECT_EQ(f.FileName, FDir / "P.cbproj");
@@ -79,7 +74,7 @@ TEST_F(CollectTest, AdditionalFilesAreTakenWhateverTheirExtension) {
     WriteTestFile(FDir / "P.bpr", "<OPTIONS ADDITIONAL=\"a.cpp; b.cpp,,c.res\"/>");
     EXPECT_EQ(Collect(FDir / "P.bpr"),
               (std::vector<std::string>{FDir / "a.cpp", FDir / "b.cpp", FDir / "c.res"}));
-    EXPECT_EQ(FChecker.Findings.Count(), 0);
+    EXPECT_EQ(FCollection.Findings.Count(), 0);
 }
 
 TEST_F(CollectTest, XmlReferencesInNamesAreDecoded) {
@@ -95,7 +90,7 @@ TEST_F(CollectTest, SingleFilesAndOtherFilesReadAsProjects) {
     EXPECT_EQ(Collect(FDir / "A.CPP"), (std::vector<std::string>{FDir / "A.CPP"}));
     EXPECT_EQ(Collect(FDir / "x.hpp"), (std::vector<std::string>{FDir / "inc.h"}));
     EXPECT_TRUE(Collect(FDir / "nothing-here").empty());
-    EXPECT_EQ(FChecker.Findings.Count(), 0);
+    EXPECT_EQ(FCollection.Findings.Count(), 0);
 }
 
 TEST_F(CollectTest, FolderScanSkipsBuildAndHiddenFolders) {
@@ -104,11 +99,12 @@ TEST_F(CollectTest, FolderScanSkipsBuildAndHiddenFolders) {
         WriteTestFile(FDir / name, "");
     auto files = Collect(FDir.Path());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{FDir / ".old.cpp", FDir / "h.DFM", FDir / "src/f.cpp"}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{FDir / ".old.cpp", FDir / "h.DFM", FDir / "src/f.cpp"}));
 }
 
 TEST_F(CollectTest, WithoutDfmInTheExtensionsNoFormsComeAlong) {
-    AppSettings.general.sourceExtensions = " CPP, h ";
+    FOptions.Extensions = {"cpp", "h"};
     WriteTestFile(FDir / "U.cpp", "");
     WriteTestFile(FDir / "U.dfm", "");
     WriteTestFile(FDir / "Other.dfm", "");
@@ -142,28 +138,7 @@ TEST_F(CollectTest, ProjectFilesThatAreNotXmlGiveWhatTheyName) {
 
 TEST_F(CollectTest, UnreadableProjectFileRaises) {
     ASSERT_EQ(::mkfifo((FDir / "P.cbproj").c_str(), 0644), 0);
-    std::vector<std::string> files;
-    EXPECT_THROW(FChecker.Collect(FDir / "P.cbproj", files), EInOutError);
-}
-
-TEST(ResolveFileTest, Cases) {
-    TTempDir dir;
-    WriteTestFile(dir / "src/Unit1.cpp", "");
-    WriteTestFile(dir / "top.cpp", "");
-    struct TCase {
-        std::string RelPath;
-        std::string Expected;
-    } cases[] = {
-        {"SRC\\UNIT1.CPP", dir / "src/Unit1.cpp"},
-        {"./src//Unit1.cpp", dir / "src/Unit1.cpp"},
-        {"/top.cpp", dir / "top.cpp"},
-        {"src/../top.cpp", dir / "top.cpp"},
-        {"src", ""},
-        {"C:\\top.cpp", ""},
-        {"src/missing.cpp", ""},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(ResolveFile(dir.Path(), c.RelPath), c.Expected) << c.RelPath;
+    EXPECT_THROW(Collect(FDir / "P.cbproj"), EInOutError);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST_F(CommandLineTest, WithoutAPathOnlyTheUsageLineIsPrinted) {
     for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
         const TProcessResult r = Check(args);
         EXPECT_EQ(r.ExitCode, 2);
-        EXPECT_EQ(r.Stdout, "Usage: Quillmark --check <project file or folder> [--tab | --spell]\n");
+        EXPECT_EQ(r.Stdout, "Usage: Quillmark --check <project file or folder> [--tab | --spell] [-j N]\n");
         EXPECT_EQ(r.Stderr, "");
     }
 }

@@ -1,0 +1,22 @@
+#include "cli/FindingOutput.h"
+
+#include "core/TextUtil.h"
+
+std::string FindingLine(const TFinding& f) {
+    return Format("%s(%d): [%s/%s] %s: %s\n", f.FileName.c_str(), f.Line,
+                  std::string(CategoryNames[f.Category]).c_str(),
+                  std::string(SeverityNames[f.Severity]).c_str(), f.Context.c_str(),
+                  f.Message.c_str());
+}
+
+int TFindingCounts::Total() const {
+    return FPerCategory[fcTabOrder] + FPerCategory[fcSpelling] + FPerCategory[fcFile];
+}
+
+std::string SummaryText(const std::vector<std::string>& logLines, const TFindingCounts& counts) {
+    std::string summary;
+    for (const std::string& line : logLines)
+        summary += (summary.empty() ? "" : "\n") + line;
+    return Format("%s; findings: %d TabOrder, %d spelling, %d file\n", summary.c_str(),
+                  counts.Of(fcTabOrder), counts.Of(fcSpelling), counts.Of(fcFile));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/Findings.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// What the command line prints: one line per finding, then a summary.
+
+// "FILE(LINE): [CATEGORY/SEVERITY] CONTEXT: MESSAGE" and a line feed.
+std::string FindingLine(const TFinding& finding);
+
+class TFindingCounts {
+public:
+    void Add(const TFinding& finding) { ++FPerCategory[finding.Category]; }
+    int Of(TFindingCategory category) const { return FPerCategory[category]; }
+    int Total() const;
+
+private:
+    std::array<int, 3> FPerCategory{};
+};
+
+// The run's log lines joined by line feeds, the last one followed by the counts
+// ("; findings: N TabOrder, N spelling, N file") and a line feed.
+std::string SummaryText(const std::vector<std::string>& logLines, const TFindingCounts& counts);

@@ -1,0 +1,49 @@
+#include "project/CheckConfig.h"
+
+#include "checks/HunspellApi.h"
+#include "core/Settings.h"
+#include "core/TextUtil.h"
+
+namespace {
+std::vector<std::string> CommaList(const std::string& setting) {
+    return SplitString(RemoveChar(setting, ' '), ',');
+}
+
+TTabOrderOptions TabOrderOptions(const TTabOrderSettings& s) {
+    TTabOrderOptions options;
+    options.CheckDuplicates = s.checkDuplicates;
+    options.CheckGaps = s.checkGaps;
+    options.CheckVisualOrder = s.checkVisualOrder;
+    options.Mode = s.mode == 1 ? tomColumns : tomRows;
+    options.Tolerance = s.tolerance;
+    return options;
+}
+
+TTextSpellingOptions TextSpellingOptions(const TSpellSettings& s) {
+    TTextSpellingOptions options;
+    options.CheckDfm = s.checkDfm;
+    options.CheckComments = s.checkComments;
+    options.CheckStrings = s.checkStrings;
+    options.SkipCodeLikeComments = s.skipCodeLikeComments;
+    options.DfmProperties = CommaList(s.dfmProperties);
+    options.Words.MinWordLength = s.minWordLength;
+    options.Words.SkipAllCaps = s.skipAllCaps;
+    options.Words.CamelCase = s.camelCase == 1 ? ccSplit : ccSkip;
+    return options;
+}
+} // namespace
+
+TCheckConfig MakeCheckConfig(const TAppSettings& settings) {
+    TCheckConfig config;
+    config.FallbackCodepage = settings.general.fallbackCodepage;
+    config.Collect.Extensions = CommaList(AsciiLower(settings.general.sourceExtensions));
+    config.Collect.FallbackCodepage = config.FallbackCodepage;
+    config.IgnoredPaths = settings.general.ignoredPaths;
+    config.TabOrder = TabOrderOptions(settings.tabOrder);
+    config.Spelling = TextSpellingOptions(settings.spelling);
+    config.Dictionaries.Folder = DictionaryFolder();
+    config.Dictionaries.Languages = CommaList(settings.spelling.languages);
+    config.Dictionaries.IgnoreWords = settings.spelling.ignoreWords;
+    config.Dictionaries.FallbackCodepage = config.FallbackCodepage;
+    return config;
+}

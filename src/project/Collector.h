@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Findings.h"
+
+#include <string>
+#include <vector>
+
+// Turns a path into the list of files to check.
+
+struct TCollectOptions {
+    // Extensions a folder scan takes, lower-case, without the dot.
+    std::vector<std::string> Extensions;
+    // Code page of a project file that is not UTF-8.
+    std::string FallbackCodepage;
+};
+
+struct TCollection {
+    // Full paths, each once, in the order found.
+    std::vector<std::string> Files;
+    // Project entries that name no existing file.
+    TFindingList Findings;
+};
+
+// Collects what path holds: a folder is scanned recursively by extension, a ".cpp", ".h" or
+// ".dfm" file is taken alone, any other file is read as a project file whose listed names are
+// resolved below its folder (a source bringing its form file along). Raises EInOutError when a
+// project file exists but cannot be read.
+TCollection Collect(const std::string& path, const TCollectOptions& options);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <dirent.h>
+
+#include <string>
+
+// The entries of one folder, read one by one; a folder that cannot be opened has none.
+class TDir {
+public:
+    explicit TDir(const std::string& path) : FDir(::opendir(path.c_str())) {}
+    ~TDir() {
+        if (FDir)
+            ::closedir(FDir);
+    }
+    TDir(const TDir&) = delete;
+    TDir& operator=(const TDir&) = delete;
+    dirent* Next() { return FDir ? ::readdir(FDir) : nullptr; }
+
+private:
+    DIR* FDir;
+};

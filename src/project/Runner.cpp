@@ -1,0 +1,247 @@
+#include "project/Runner.h"
+
+#include "checks/SpellerSetup.h"
+#include "checks/TabOrder.h"
+#include "checks/TextSpelling.h"
+#include "core/FileUtil.h"
+#include "core/Settings.h"
+#include "core/TextFile.h"
+#include "core/TextUtil.h"
+#include "dfm/DfmParser.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+bool IsCancelled(const std::atomic<bool>* cancel) {
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+// Counts one reported file; false when the run is to stop before it.
+bool Account(TFileKind kind, const std::atomic<bool>* cancel, TRunTotals& totals) {
+    if (kind == TFileKind::Ignored) {
+        ++totals.Ignored;
+        return true;
+    }
+    if (IsCancelled(cancel)) {
+        totals.Cancelled = true;
+        return false;
+    }
+    ++(kind == TFileKind::Form ? totals.Forms : totals.Sources);
+    return true;
+}
+
+// Workers take the files in list order and keep their findings until the calling thread has
+// reported every file before; they stay at most a window of files ahead of it, so a long list
+// never holds more than a few files' findings at once.
+class TParallelRun {
+public:
+    TParallelRun(const TCheckRunner& runner, const std::vector<std::string>& files, int jobs,
+                 const std::atomic<bool>* cancel)
+        : FRunner(runner), FFiles(files), FCancel(cancel), FWindow(4 * jobs),
+          FReports(files.size()), FDone(files.size(), false) {
+        for (int i = 0; i < jobs; ++i)
+            FWorkers.emplace_back([this] { Work(); });
+    }
+
+    ~TParallelRun() {
+        {
+            const std::lock_guard lock(FMutex);
+            FStopping = true;
+        }
+        FRoom.notify_all();
+        for (std::thread& worker : FWorkers)
+            worker.join();
+    }
+
+    TParallelRun(const TParallelRun&) = delete;
+    TParallelRun& operator=(const TParallelRun&) = delete;
+
+    // Waits for the report of file index; the caller takes it in order.
+    TFileReport Take(size_t index) {
+        std::unique_lock lock(FMutex);
+        FReady.wait(lock, [&] { return FDone[index]; });
+        TFileReport report = std::move(FReports[index]);
+        FTaken = index + 1;
+        lock.unlock();
+        FRoom.notify_all();
+        return report;
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::unique_lock lock(FMutex);
+            FRoom.wait(lock, [&] {
+                return FStopping || FNext >= FFiles.size() || FNext < FTaken + FWindow;
+            });
+            if (FStopping || FNext >= FFiles.size())
+                return;
+            const size_t index = FNext++;
+            lock.unlock();
+            TFileReport report = Check(index);
+            lock.lock();
+            FReports[index] = std::move(report);
+            FDone[index] = true;
+            lock.unlock();
+            FReady.notify_all();
+        }
+    }
+
+    TFileReport Check(size_t index) const {
+        TFileReport report;
+        report.Index = static_cast<int>(index);
+        report.Kind = FRunner.KindOf(FFiles[index]);
+        // After a cancel nothing more is reported, so nothing more is worth checking.
+        if (report.Kind != TFileKind::Ignored && !IsCancelled(FCancel))
+            report.Findings = FRunner.CheckFile(FFiles[index], report.Kind);
+        return report;
+    }
+
+    const TCheckRunner& FRunner;
+    const std::vector<std::string>& FFiles;
+    const std::atomic<bool>* FCancel;
+    const size_t FWindow;
+    std::mutex FMutex;
+    std::condition_variable FReady;
+    std::condition_variable FRoom;
+    std::vector<TFileReport> FReports;
+    std::vector<bool> FDone;
+    size_t FNext = 0;
+    size_t FTaken = 0;
+    bool FStopping = false;
+    std::vector<std::thread> FWorkers;
+};
+
+} // namespace
+
+std::vector<std::string> TRunTotals::LogLines() const {
+    std::vector<std::string> lines{
+        Format("Files: %d (%d DFM, %d source, %d ignored)", Files, Forms, Sources, Ignored)};
+    if (Cancelled)
+        lines.push_back("Cancelled");
+    return lines;
+}
+
+TCheckRunner::TCheckRunner(TCheckConfig config) : FConfig(std::move(config)) {}
+
+TFileKind TCheckRunner::KindOf(const std::string& file) const {
+    if (IsIgnoredPath(FConfig.IgnoredPaths, file))
+        return TFileKind::Ignored;
+    return AsciiLower(ExtractFileExt(file)) == ".dfm" ? TFileKind::Form : TFileKind::Source;
+}
+
+bool TCheckRunner::WillSpell(const std::vector<std::string>& files) const {
+    if (!FConfig.DoSpelling)
+        return false;
+    return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+        switch (KindOf(file)) {
+        case TFileKind::Form:
+            return FConfig.Spelling.CheckDfm;
+        case TFileKind::Source:
+            return FConfig.Spelling.SpellsSources();
+        default:
+            return false;
+        }
+    });
+}
+
+void TCheckRunner::PrepareSpeller(const TRunEvents& events) {
+    if (!FSpellerLoaded) {
+        PrepareSpelling(FConfig.Dictionaries, FSpeller);
+        FSpellerLoaded = true;
+    }
+    TFindingList problems;
+    for (const std::string& message : FSpeller.Errors())
+        problems.Add(fcFile, fsError, "", 0, "dictionary", message);
+    if (problems.Count() > 0 && events.OnRunFindings)
+        events.OnRunFindings(problems);
+    FSpelling = FSpeller.DictionaryCount() > 0;
+}
+
+TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
+                             const TRunEvents& events, const std::atomic<bool>* cancel) {
+    FSpelling = false;
+    if (WillSpell(files))
+        PrepareSpeller(events);
+    TRunTotals totals;
+    totals.Files = static_cast<int>(files.size());
+    auto report = [&](TFileReport& fileReport) {
+        if (!Account(fileReport.Kind, cancel, totals))
+            return false;
+        if (events.OnFile)
+            events.OnFile(files[static_cast<size_t>(fileReport.Index)], fileReport);
+        return true;
+    };
+    if (jobs <= 1 || files.size() < 2) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            TFileReport fileReport;
+            fileReport.Index = static_cast<int>(i);
+            fileReport.Kind = KindOf(files[i]);
+            if (fileReport.Kind != TFileKind::Ignored && !IsCancelled(cancel))
+                fileReport.Findings = CheckFile(files[i], fileReport.Kind);
+            if (!report(fileReport))
+                break;
+        }
+        return totals;
+    }
+    TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
+                          cancel);
+    for (size_t i = 0; i < files.size(); ++i) {
+        TFileReport fileReport = parallel.Take(i);
+        if (!report(fileReport))
+            break;
+    }
+    return totals;
+}
+
+TFindingList TCheckRunner::CheckFile(const std::string& file, TFileKind kind) const {
+    TFindingList findings;
+    try {
+        if (kind == TFileKind::Form)
+            CheckForm(file, findings);
+        else if (kind == TFileKind::Source)
+            CheckSource(file, findings);
+    } catch (const std::exception& e) {
+        findings.Add(fcFile, fsError, file, 0, "file",
+                     std::string("Cannot check file: ") + e.what());
+    }
+    return findings;
+}
+
+void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings) const {
+    if (!FConfig.DoTabOrder && !FSpelling)
+        return;
+    std::string bytes = ReadWholeFile(file);
+    if (IsBinaryDfm(bytes)) {
+        findings.Add(fcFile, fsInfo, file, 0, "dfm",
+                     "Binary DFM skipped (save as text to check it)");
+        return;
+    }
+    std::unique_ptr<TDfmObject> root;
+    try {
+        root = ParseDfm(DecodeText(std::move(bytes), FConfig.FallbackCodepage));
+    } catch (const EDfmParseError& e) {
+        findings.Add(fcFile, fsError, file, e.Line, "dfm",
+                     std::string("Cannot parse DFM: ") + e.what());
+        return;
+    }
+    if (FConfig.DoTabOrder)
+        CheckTabOrder(*root, file, FConfig.TabOrder, findings);
+    if (FSpelling)
+        SpellFormTexts(*root, file, FConfig.Spelling, FSpeller, findings);
+}
+
+void TCheckRunner::CheckSource(const std::string& file, TFindingList& findings) const {
+    if (!FSpelling || !FConfig.Spelling.SpellsSources())
+        return;
+    SpellSourceTexts(ReadTextFile(file, FConfig.FallbackCodepage), file, FConfig.Spelling, FSpeller,
+                     findings);
+}
+
+int DefaultJobCount() {
+    return std::max(1U, std::thread::hardware_concurrency());
+}

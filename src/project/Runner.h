@@ -1,0 +1,77 @@
+#pragma once
+
+#include "checks/SpellCheck.h"
+#include "core/Findings.h"
+#include "project/CheckConfig.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Runs the checks of a configuration over a list of files, on as many threads as asked, and
+// hands each file's findings to the caller in the order of the list.
+
+enum class TFileKind { Form, Source, Ignored };
+
+struct TFileReport {
+    // Position in the checked list.
+    int Index = 0;
+    TFileKind Kind = TFileKind::Source;
+    TFindingList Findings;
+};
+
+struct TRunTotals {
+    int Files = 0;
+    int Forms = 0;
+    int Sources = 0;
+    int Ignored = 0;
+    bool Cancelled = false;
+
+    // "Files: N (N DFM, N source, N ignored)", then "Cancelled" after a cancel.
+    std::vector<std::string> LogLines() const;
+};
+
+struct TRunEvents {
+    // The findings of the run itself (dictionary problems), before any file's.
+    std::function<void(TFindingList& findings)> OnRunFindings;
+    // Each file of the list, ignored ones included, in list order, on the thread that called
+    // Run; the handler may take the findings.
+    std::function<void(const std::string& file, TFileReport& report)> OnFile;
+};
+
+class TCheckRunner {
+public:
+    explicit TCheckRunner(TCheckConfig config);
+    TCheckRunner(const TCheckRunner&) = delete;
+    TCheckRunner& operator=(const TCheckRunner&) = delete;
+
+    // Checks files with jobs threads (1: on the calling thread alone). When cancel becomes
+    // true, no further file is reported; the files reported so far are complete. Dictionaries
+    // are loaded by the first run that has anything to spell. Raises EInOutError when the word
+    // list of the dictionaries exists but cannot be read.
+    TRunTotals Run(const std::vector<std::string>& files, int jobs, const TRunEvents& events,
+                   const std::atomic<bool>* cancel = nullptr);
+
+    // For suggestions and added words between and during runs.
+    TSpellChecker& Speller() { return FSpeller; }
+    const TCheckConfig& Config() const { return FConfig; }
+    TFileKind KindOf(const std::string& file) const;
+    // Checks one file; what goes wrong while reading or parsing it becomes a File finding.
+    TFindingList CheckFile(const std::string& file, TFileKind kind) const;
+
+private:
+    bool WillSpell(const std::vector<std::string>& files) const;
+    void PrepareSpeller(const TRunEvents& events);
+    void CheckForm(const std::string& file, TFindingList& findings) const;
+    void CheckSource(const std::string& file, TFindingList& findings) const;
+
+    TCheckConfig FConfig;
+    mutable TSpellChecker FSpeller;
+    bool FSpellerLoaded = false;
+    // Whether the current run spells: spelling is on and a dictionary is loaded.
+    bool FSpelling = false;
+};
+
+// The number of threads a run uses when none is asked for: one per processor.
+int DefaultJobCount();

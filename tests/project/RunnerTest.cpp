@@ -1,0 +1,170 @@
+#include "project/Runner.h"
+#include "TestUtil.h"
+#include "core/FileUtil.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRunResult {
+    TRunTotals Totals;
+    std::vector<TFinding> Findings;
+    std::vector<int> Reported;
+};
+
+// Runs the checks and keeps every finding, the run's own first, in the order handed over.
+TRunResult RunAll(TCheckRunner& runner, const std::vector<std::string>& files, int jobs = 1,
+                  const std::function<void(int index)>& afterFile = nullptr,
+                  const std::atomic<bool>* cancel = nullptr) {
+    TRunResult result;
+    auto keep = [&](TFindingList& findings) {
+        for (int i = 0; i < findings.Count(); ++i)
+            result.Findings.push_back(findings.Items(i));
+    };
+    TRunEvents events;
+    events.OnRunFindings = keep;
+    events.OnFile = [&](const std::string&, TFileReport& report) {
+        keep(report.Findings);
+        result.Reported.push_back(report.Index);
+        if (afterFile)
+            afterFile(report.Index);
+    };
+    result.Totals = runner.Run(files, jobs, events, cancel);
+    return result;
+}
+
+const char* const DuplicateForm = "object F: TForm\nobject A: TEdit\nTabOrder = 1\nend\n"
+                                  "object B: TEdit\nTabOrder = 1\nend\nend\n";
+
+class RunnerTest : public ::testing::Test {
+protected:
+    RunnerTest() { FConfig.DoSpelling = false; }
+
+    std::string Write(const std::string& name, const std::string& content) {
+        WriteTestFile(FDir / name, content);
+        return FDir / name;
+    }
+
+    TTempDir FDir;
+    TCheckConfig FConfig;
+};
+
+TEST_F(RunnerTest, EmptyListGivesOnlyTheCountLine) {
+    TCheckRunner runner(FConfig);
+    const TRunResult r = RunAll(runner, {});
+    EXPECT_EQ(r.Totals.LogLines(),
+              (std::vector<std::string>{"Files: 0 (0 DFM, 0 source, 0 ignored)"}));
+    EXPECT_TRUE(r.Findings.empty());
+}
+
+TEST_F(RunnerTest, CountsFormsSourcesAndIgnoredFilesAndReportsEachInOrder) {
+    const std::vector<std::string> files{Write("a.DFM", "object F: TForm\nend\n"),
+                                         Write("b.res", "x"), Write("old/c.cpp", "x"),
+                                         Write("d.h", "x")};
+    FConfig.IgnoredPaths = {FDir / "OLD/"};
+    TCheckRunner runner(FConfig);
+    const TRunResult r = RunAll(runner, files);
+    EXPECT_EQ(r.Totals.LogLines(),
+              (std::vector<std::string>{"Files: 4 (1 DFM, 2 source, 1 ignored)"}));
+    EXPECT_EQ(r.Reported, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(RunnerTest, CancelKeepsWhatWasFoundWithAnyNumberOfThreads) {
+    std::vector<std::string> files;
+    for (const char* name : {"a.dfm", "b.dfm", "c.dfm", "d.dfm", "e.dfm", "f.dfm"})
+        files.push_back(Write(name, DuplicateForm));
+    for (int jobs : {1, 2, 4}) {
+        TCheckRunner runner(FConfig);
+        std::atomic<bool> cancel = false;
+        const TRunResult r = RunAll(
+            runner, files, jobs, [&](int index) { cancel = index == 1; }, &cancel);
+        EXPECT_EQ(r.Reported, (std::vector<int>{0, 1})) << jobs;
+        EXPECT_EQ(r.Totals.LogLines(),
+                  (std::vector<std::string>{"Files: 6 (2 DFM, 0 source, 0 ignored)", "Cancelled"}))
+            << jobs;
+        ASSERT_FALSE(r.Findings.empty()) << jobs;
+        EXPECT_EQ(r.Findings.back().FileName, FDir / "b.dfm");
+    }
+}
+
+TEST_F(RunnerTest, FileProblemsBecomeFindingsAndTheRunGoesOn) {
+    fs::create_directory(FDir / "folder.dfm");
+    const std::vector<std::string> files{Write("bin.dfm", std::string("TPF0\x00\x01", 6)),
+                                         Write("bad.dfm", "object F: TForm\n  Left = \n"),
+                                         FDir / "folder.dfm", FDir / "vanished.dfm",
+                                         Write("good.dfm", "object F: TForm\nend\n")};
+    TCheckRunner runner(FConfig);
+    const TRunResult r = RunAll(runner, files);
+    ASSERT_EQ(r.Findings.size(), 4u);
+    const TFinding& binary = r.Findings[0];
+    EXPECT_EQ(binary.Severity, fsInfo);
+    EXPECT_EQ(binary.Context, "dfm");
+    EXPECT_EQ(binary.Message, "Binary DFM skipped (save as text to check it)");
+    const TFinding& parse = r.Findings[1];
+    EXPECT_EQ(parse.Severity, fsError);
+    EXPECT_EQ(parse.Line, 3);
+    EXPECT_EQ(parse.Message, "Cannot parse DFM: line 3: unexpected end of file in property value");
+    for (int i : {2, 3}) {
+        const TFinding& f = r.Findings[static_cast<size_t>(i)];
+        EXPECT_EQ(f.Context, "file");
+        EXPECT_EQ(f.Line, 0);
+        EXPECT_EQ(f.Message.rfind("Cannot check file: ", 0), 0u) << f.Message;
+    }
+    EXPECT_EQ(r.Totals.LogLines()[0], "Files: 5 (5 DFM, 0 source, 0 ignored)");
+}
+
+TEST_F(RunnerTest, TabOrderOptionsComeFromTheConfiguration) {
+    const std::string form = Write("f.dfm", "object F: TForm\n"
+                                            "object A: TEdit\nTabOrder = 0\nend\n"
+                                            "object B: TEdit\nTabOrder = 2\nend\nend\n");
+    TCheckRunner withGaps(FConfig);
+    EXPECT_EQ(RunAll(withGaps, {form}).Findings.size(), 1u);
+    FConfig.TabOrder.CheckGaps = false;
+    TCheckRunner withoutGaps(FConfig);
+    EXPECT_TRUE(RunAll(withoutGaps, {form}).Findings.empty());
+}
+
+TEST_F(RunnerTest, FormsAreDecodedWithTheConfiguredCodepage) {
+    const std::string form = Write("f.dfm", "object F: TForm\nobject A: TEdit\nTabOrder = 1\nend\n"
+                                            "object \xC6: TEdit\nTabOrder = 1\nend\nend\n");
+    FConfig.FallbackCodepage = "cp1250";
+    TCheckRunner runner(FConfig);
+    const TRunResult r = RunAll(runner, {form});
+    ASSERT_FALSE(r.Findings.empty());
+    EXPECT_EQ(r.Findings[0].Message, "Duplicate TabOrder 1: A, \xC4\x86");
+}
+
+// Many files with findings, some of them broken or ignored: the same findings in the same order
+// whatever the number of threads.
+TEST_F(RunnerTest, ParallelRunsReportExactlyWhatASerialRunReports) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 120; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        if (i % 10 == 3)
+            files.push_back(Write(name + ".dfm", "object F: TForm\n  Left = \n"));
+        else if (i % 10 == 7)
+            files.push_back(Write("old/" + name + ".dfm", DuplicateForm));
+        else
+            files.push_back(Write(name + ".dfm", DuplicateForm));
+    }
+    FConfig.IgnoredPaths = {FDir / "old/"};
+    TCheckRunner serialRunner(FConfig);
+    const TRunResult serial = RunAll(serialRunner, files, 1);
+    ASSERT_GT(serial.Findings.size(), 100u);
+    for (int jobs : {2, 3, 8}) {
+        TCheckRunner runner(FConfig);
+        const TRunResult parallel = RunAll(runner, files, jobs);
+        ASSERT_EQ(parallel.Findings.size(), serial.Findings.size()) << jobs;
+        for (size_t i = 0; i < serial.Findings.size(); ++i) {
+            EXPECT_EQ(parallel.Findings[i].FileName, serial.Findings[i].FileName) << jobs;
+            EXPECT_EQ(parallel.Findings[i].Message, serial.Findings[i].Message) << jobs;
+        }
+        EXPECT_EQ(parallel.Reported, serial.Reported);
+        EXPECT_EQ(parallel.Totals.LogLines(), serial.Totals.LogLines());
+    }
+}
+
+} // namespace
