@@ -2,7 +2,7 @@
 # Anchors the spelling speed of quillmark against two common spell checkers for source code,
 # on the same tree of real C++ headers (QtCore of Debian's qt6-base-dev):
 #
-#   quillmark --check COPY --spell     target: >= 3x faster than codespell, >= 40x than cspell,
+#   quillmark --check COPY --spell     target: >= 5x faster than codespell, >= 40x than cspell,
 #   codespell COPY                     peak memory < 40 MB
 #   cspell 9.8 (npm), en_US
 #
@@ -10,8 +10,8 @@
 #   QUILLMARK      the executable, when not given as argument (default: build/quillmark)
 #   CSPELL_PREFIX  npm prefix folder for cspell, kept between runs (default: a folder in /tmp)
 #   QT_CORE_DIR    the header tree to check
-#   RUNS           timed runs of each tool, the fastest counts (default 3; the machine may be
-#                  shared, and the first run also pays for a cold cache)
+#   RUNS           timed runs of each tool after one untimed warm-up round, the median counts
+#                  (default 5; the machine may be shared)
 # codespell is installed with apt-get and cspell with npm when missing.
 set -euo pipefail
 
@@ -20,7 +20,7 @@ quillmark=${1:-${QUILLMARK:-$repo/build/quillmark}}
 source_tree=${QT_CORE_DIR:-/usr/include/x86_64-linux-gnu/qt6/QtCore}
 cspell_prefix=${CSPELL_PREFIX:-${TMPDIR:-/tmp}/quillmark-anchor-cspell-9.8}
 cspell_version=9.8
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 
 die() {
     echo "spell_anchor: $*" >&2
@@ -54,19 +54,23 @@ run() {
     /usr/bin/time -v -o "$work/$name.$round.time" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
         true
     end=$(date +%s%N)
-    echo $((end - start)) >>"$work/$name.ns"
+    ((round == 0)) || echo $((end - start)) >>"$work/$name.ns"
 }
 
-# The fastest run of NAME, in seconds.
-elapsed() { sort -n "$work/$1.ns" | head -n 1 | awk '{ printf "%.3f", $1 / 1e9 }'; }
+# The median run of NAME, in seconds.
+elapsed() {
+    sort -n "$work/$1.ns" | awk '{ t[NR] = $1 } END {
+        m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.3f", m / 1e9 }'
+}
 
 # The largest peak resident memory of the runs of NAME, in kilobytes.
 peak_kb() {
     sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/$1".*.time | sort -n | tail -n 1
 }
 
-# The tools take turns, so that a passing load on the machine does not favour one of them.
-for ((round = 1; round <= runs; round++)); do
+# The tools take turns, so that a passing load on the machine does not favour one of them. Round 0
+# warms the caches and is not counted.
+for ((round = 0; round <= runs; round++)); do
     run quillmark "$quillmark" --check "$copy" --spell
     run codespell codespell "$copy"
     # cspell leaves out files outside its root folder, the current one by default.
@@ -90,12 +94,12 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0) ? a / b : 0 }'
 r_codespell=$(ratio "$t_codespell" "$t_quillmark")
 r_cspell=$(ratio "$t_cspell" "$t_quillmark")
 
-echo "Tree: $source_tree ($file_count files, $byte_count bytes); fastest of $runs runs"
+echo "Tree: $source_tree ($file_count files, $byte_count bytes); median of $runs runs"
 printf '%-10s %9s %10s\n' tool seconds findings
 printf '%-10s %9s %10s\n' quillmark "$t_quillmark" "$quillmark_findings"
 printf '%-10s %9s %10s\n' codespell "$t_codespell" "$codespell_findings"
 printf '%-10s %9s %10s\n' cspell "$t_cspell" "$cspell_findings"
-echo "codespell / quillmark: ${r_codespell}x (target >= 3x: $(verdict "$r_codespell" 3 '>='))"
+echo "codespell / quillmark: ${r_codespell}x (target >= 5x: $(verdict "$r_codespell" 5 '>='))"
 echo "cspell / quillmark:    ${r_cspell}x (target >= 40x: $(verdict "$r_cspell" 40 '>='))"
 echo "quillmark peak memory: ${peak_mb} MB (target < 40 MB: $(verdict "$peak_mb" 40 '<'))"
 echo "quillmark summary: $(tail -n 1 "$work/quillmark.out")"

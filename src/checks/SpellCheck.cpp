@@ -198,14 +198,36 @@ TWordShape ShapeOf(std::string_view word) {
     return shape;
 }
 
+std::uint64_t NewGeneration() {
+    static std::atomic<std::uint64_t> last = 0;
+    return ++last;
+}
+
+// The verdicts one thread has been given, for one generation of one checker's caches.
+struct TThreadVerdicts {
+    std::uint64_t Generation = 0;
+    TStringSet Known;
+    TStringSet Unknown;
+};
+
+TThreadVerdicts& ThreadVerdicts(std::uint64_t generation) {
+    thread_local TThreadVerdicts verdicts;
+    if (verdicts.Generation != generation) {
+        verdicts.Known.clear();
+        verdicts.Unknown.clear();
+        verdicts.Generation = generation;
+    }
+    return verdicts;
+}
+
 } // namespace
 
-TSpellChecker::TSpellChecker() = default;
+TSpellChecker::TSpellChecker() : FGeneration(NewGeneration()) {}
 TSpellChecker::~TSpellChecker() = default;
 
 void TSpellChecker::LoadDictionaries(const std::string& folder,
                                      const std::vector<std::string>& languages) {
-    const std::unique_lock lock(FMutex);
+    const std::lock_guard lock(FMutex);
     FDictionaries.clear();
     ClearCaches();
     FErrors.clear();
@@ -228,29 +250,30 @@ void TSpellChecker::LoadDictionaries(const std::string& folder,
 }
 
 int TSpellChecker::DictionaryCount() const {
-    const std::shared_lock lock(FMutex);
+    const std::lock_guard lock(FMutex);
     return static_cast<int>(FDictionaries.size());
 }
 
 std::vector<std::string> TSpellChecker::Errors() const {
-    const std::shared_lock lock(FMutex);
+    const std::lock_guard lock(FMutex);
     return FErrors;
 }
 
 void TSpellChecker::SetIgnoreList(const std::vector<std::string>& words) {
-    const std::unique_lock lock(FMutex);
+    const std::lock_guard lock(FMutex);
     FIgnoreList = TWordSet(words);
     ClearCaches();
 }
 
 void TSpellChecker::AddIgnoredWord(const std::string& word) {
-    const std::unique_lock lock(FMutex);
+    const std::lock_guard lock(FMutex);
     FIgnoreList.Add(word);
     FUnknownCache.clear();
+    FGeneration = NewGeneration();
 }
 
 void TSpellChecker::Suggest(const std::string& word, std::vector<std::string>& list, int maxCount) {
-    const std::unique_lock lock(FMutex);
+    const std::lock_guard lock(FMutex);
     for (const auto& dictionary : FDictionaries)
         dictionary->Suggest(word, list, maxCount);
 }
@@ -284,15 +307,18 @@ void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& option
 }
 
 bool TSpellChecker::IsKnownWord(std::string_view word) {
-    {
-        const std::shared_lock lock(FMutex);
-        if (FKnownCache.contains(word))
-            return true;
-        if (FUnknownCache.contains(word))
-            return false;
-    }
-    const std::unique_lock lock(FMutex);
-    // Another thread may have asked about the word in the meantime.
+    TThreadVerdicts& local = ThreadVerdicts(FGeneration.load(std::memory_order_acquire));
+    if (local.Known.contains(word))
+        return true;
+    if (local.Unknown.contains(word))
+        return false;
+    const bool known = AskSharedCache(word);
+    (known ? local.Known : local.Unknown).emplace(word);
+    return known;
+}
+
+bool TSpellChecker::AskSharedCache(std::string_view word) {
+    const std::lock_guard lock(FMutex);
     if (FKnownCache.contains(word))
         return true;
     if (FUnknownCache.contains(word))
@@ -355,4 +381,5 @@ void TSpellChecker::ReportIfUnknown(std::string_view word, TWordSet& unknownWord
 void TSpellChecker::ClearCaches() {
     FKnownCache.clear();
     FUnknownCache.clear();
+    FGeneration = NewGeneration();
 }

@@ -4,7 +4,9 @@
 #include "core/WordSet.h"
 
 #include <memory>
-#include <shared_mutex>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +26,10 @@ struct TSpellOptions {
     TCamelCaseMode CamelCase = ccSkip;
 };
 
-// Every operation may be called from several threads at once: the word verdicts are cached for
-// all of them, and a dictionary, which is not thread-safe itself, is asked by one thread at a
-// time.
+// Every operation may be called from several threads at once. A dictionary is not thread-safe
+// itself, so it is asked by one thread at a time, behind a cache of verdicts shared by all
+// threads; in front of that, each thread keeps the verdicts it has seen, so that the words of a
+// text, most of them seen before, are looked up without any locking.
 class TSpellChecker {
 public:
     TSpellChecker();
@@ -54,16 +57,20 @@ public:
 
 private:
     bool IsKnownWord(std::string_view word);
-    // Call with FMutex held exclusively.
+    bool AskSharedCache(std::string_view word);
+    // Call with FMutex held.
     bool AskIgnoreListAndDictionaries(const std::string& word);
     void CheckWord(std::string_view word, const TSpellOptions& options, TWordSet& unknownWords);
     void CheckCamelCaseParts(std::string_view word, const TSpellOptions& options,
                              TWordSet& unknownWords);
     void ReportIfUnknown(std::string_view word, TWordSet& unknownWords);
-    // Call with FMutex held exclusively.
+    // Call with FMutex held.
     void ClearCaches();
 
-    mutable std::shared_mutex FMutex;
+    mutable std::mutex FMutex;
+    // Names the current verdicts: a new one, unique in the process, each time a cache is
+    // emptied, which tells each thread's own cache that it is stale.
+    std::atomic<std::uint64_t> FGeneration;
     std::vector<std::unique_ptr<THunspell>> FDictionaries;
     TWordSet FIgnoreList;
     TStringSet FKnownCache;

@@ -1,0 +1,116 @@
+#include "ui/CheckWorker.h"
+
+#include "core/FileUtil.h"
+
+#include <QThread>
+#include <chrono>
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+// How often a running check hands its findings and progress to the GUI thread.
+constexpr auto HandOverInterval = std::chrono::milliseconds(100);
+
+// Collects a check's findings on the worker thread between two hand-overs.
+class TBatch {
+public:
+    void Take(TFindingList& findings) {
+        for (int i = 0; i < findings.Count(); ++i)
+            FFindings.push_back(std::move(findings.Items(i)));
+    }
+    bool Due() const { return TClock::now() - FLastHandOver >= HandOverInterval; }
+    std::vector<TFinding> HandOver() {
+        FLastHandOver = TClock::now();
+        return std::exchange(FFindings, {});
+    }
+
+private:
+    std::vector<TFinding> FFindings;
+    TClock::time_point FLastHandOver = TClock::now();
+};
+} // namespace
+
+TCheckWorker::TCheckWorker(QObject* parent) : QObject(parent) {}
+
+TCheckWorker::~TCheckWorker() {
+    if (!FThread)
+        return;
+    FCancel = true;
+    FThread->wait();
+    delete FThread;
+}
+
+template <typename TCode> void TCheckWorker::OnGuiThread(TCode code) {
+    QMetaObject::invokeMethod(this, std::move(code), Qt::QueuedConnection);
+}
+
+bool TCheckWorker::Start(std::vector<TCheckJob> jobs) {
+    if (FThread)
+        return false;
+    FCancel = false;
+    FThread = QThread::create([this, jobs = std::move(jobs)] { RunJobs(jobs); });
+    connect(FThread, &QThread::finished, this, &TCheckWorker::Finish);
+    FThread->start();
+    return true;
+}
+
+void TCheckWorker::Cancel() {
+    if (FThread)
+        FCancel = true;
+}
+
+void TCheckWorker::Finish() {
+    FThread->wait();
+    FThread->deleteLater();
+    FThread = nullptr;
+    emit RunFinished(FCancel.load());
+}
+
+void TCheckWorker::RunJobs(const std::vector<TCheckJob>& jobs) {
+    for (const TCheckJob& job : jobs) {
+        if (FCancel)
+            return;
+        const TCheckOutcome outcome = RunJob(job);
+        OnGuiThread([this, outcome] { emit CheckFinished(outcome); });
+    }
+}
+
+TCheckOutcome TCheckWorker::RunJob(const TCheckJob& job) {
+    const auto started = TClock::now();
+    const TCheckKind kind = job.Kind;
+    const int total = static_cast<int>(job.Files.size());
+    OnGuiThread([this, kind, total] { emit CheckStarted(kind, total); });
+    TCheckOutcome outcome;
+    outcome.Kind = kind;
+    TBatch batch;
+    std::string lastFile;
+    auto handOver = [&] {
+        auto findings = std::make_shared<std::vector<TFinding>>(batch.HandOver());
+        outcome.Findings += static_cast<int>(findings->size());
+        OnGuiThread([this, kind, findings, done = outcome.Reported, total,
+                     file = QString::fromStdString(ExtractFileName(lastFile))] {
+            if (!findings->empty())
+                emit FindingsArrived(kind, *findings);
+            emit Progress(kind, done, total, file);
+        });
+    };
+    TRunEvents events;
+    events.OnRunFindings = [&](TFindingList& findings) { batch.Take(findings); };
+    events.OnFile = [&](const std::string& file, TFileReport& report) {
+        batch.Take(report.Findings);
+        ++outcome.Reported;
+        lastFile = file;
+        if (batch.Due())
+            handOver();
+    };
+    try {
+        outcome.Totals = job.Runner->Run(job.Files, DefaultJobCount(), events, &FCancel);
+    } catch (const std::exception& error) {
+        outcome.Error = error.what();
+    }
+    handOver();
+    outcome.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               TClock::now() - started)
+                               .count();
+    return outcome;
+}
