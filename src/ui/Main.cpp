@@ -2,7 +2,6 @@
 
 #include "core/FileUtil.h"
 #include "core/Log.h"
-#include "core/MRU.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 #include "project/ProjectCheck.h"
@@ -11,6 +10,7 @@
 #include "ui/FormSettings.h"
 #include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
+#include "ui/RecentMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,33 +32,6 @@ namespace {
 QString ToQt(const std::string& s) {
     return QString::fromStdString(s);
 }
-
-// A recent-list submenu as the core's menu builder sees it.
-class TQtMenuBuilder final : public IMenuBuilder {
-public:
-    explicit TQtMenuBuilder(QMenu* menu) : FMenu(menu) {}
-
-    void ClearItems() override {
-        // "Clear list" and "Remove obsolete entries" rebuild the menu from inside their own
-        // triggered signal, so the actions are only detached now and deleted after it returns.
-        for (QAction* action : FMenu->actions()) {
-            FMenu->removeAction(action);
-            action->deleteLater();
-        }
-    }
-
-    void AddItem(const std::string& caption, bool enabled, std::function<void()> onClick) override {
-        QAction* action = FMenu->addAction(ToQt(caption));
-        action->setEnabled(enabled);
-        if (onClick)
-            QObject::connect(action, &QAction::triggered, action, [onClick] { onClick(); });
-    }
-
-    void AddSeparator() override { FMenu->addSeparator(); }
-
-private:
-    QMenu* FMenu;
-};
 
 // The monitors as Qt sees them, for the check of the stored window position.
 class TQtScreenGeometry final : public IScreenGeometry {
@@ -104,11 +77,7 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     EmbedPage(FSpellPage, tsSpelling);
 }
 
-TfrmMain::~TfrmMain() {
-    // The recent lists outlive the window; they must not keep pointing at its menus.
-    AppSettings.mruProjects.BuildMenu(nullptr, nullptr);
-    AppSettings.mruFolders.BuildMenu(nullptr, nullptr);
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::BuildMenus() {
     miFile = menuBar()->addMenu("&File");
@@ -120,8 +89,6 @@ void TfrmMain::BuildMenus() {
     miOpenRecentFolder = miFile->addMenu("Open recent f&older");
     miFile->addSeparator();
     miFileExit = miFile->addAction("E&xit", this, &TfrmMain::miFileExitClick);
-    FRecentProjectsBuilder = std::make_unique<TQtMenuBuilder>(miOpenRecent);
-    FRecentFoldersBuilder = std::make_unique<TQtMenuBuilder>(miOpenRecentFolder);
 
     miCheck = menuBar()->addMenu("&Check");
     miCheckCurrent = miCheck->addAction("Run &current tab", this, &TfrmMain::miCheckCurrentClick);
@@ -280,9 +247,9 @@ void TfrmMain::LogCollectedFindings() {
 }
 
 void TfrmMain::RebuildRecentMenus() {
-    const TMruClickEvent open = [this](const std::string& path) { OpenProjectPath(path); };
-    AppSettings.mruProjects.BuildMenu(FRecentProjectsBuilder.get(), open);
-    AppSettings.mruFolders.BuildMenu(FRecentFoldersBuilder.get(), open);
+    const TRecentOpenEvent open = [this](const std::string& path) { OpenProjectPath(path); };
+    FillRecentMenu(miOpenRecent, AppSettings.mruProjects, open);
+    FillRecentMenu(miOpenRecentFolder, AppSettings.mruFolders, open);
 }
 
 void TfrmMain::FormDropFiles(const std::vector<std::string>& paths) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-class IMenuBuilder;
 class QAction;
 class QLabel;
 class QMenu;
@@ -93,8 +92,6 @@ private:
     std::vector<std::string> FFiles;
     TfrmTabOrderCheck* FTabOrderPage;
     TfrmSpellCheck* FSpellPage;
-    std::unique_ptr<IMenuBuilder> FRecentProjectsBuilder;
-    std::unique_ptr<IMenuBuilder> FRecentFoldersBuilder;
 };
 
 extern TfrmMain* frmMain;
