@@ -11,6 +11,7 @@
 #include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
 #include "ui/RecentMenu.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +20,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -32,27 +32,6 @@ namespace {
 QString ToQt(const std::string& s) {
     return QString::fromStdString(s);
 }
-
-// The monitors as Qt sees them, for the check of the stored window position.
-class TQtScreenGeometry final : public IScreenGeometry {
-public:
-    std::vector<TMonitorRect> Monitors() const override {
-        std::vector<TMonitorRect> monitors;
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            const QRect r = screen->geometry();
-            monitors.push_back({r.left(), r.top(), r.width(), r.height()});
-        }
-        return monitors;
-    }
-    int ScreenWidth() const override { return VirtualSize().width(); }
-    int ScreenHeight() const override { return VirtualSize().height(); }
-
-private:
-    static QSize VirtualSize() {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->virtualSize() : QSize();
-    }
-};
 
 void SetMenuEnabled(QMenu* menu, bool enabled) {
     // Disabling the menu alone would leave its items' shortcuts working.
@@ -156,7 +135,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
     const TfrmMainSettings& geometry = AppSettings.frmMain;
-    move(geometry.x, geometry.y);
+    move(PositionOnCurrentMonitors({geometry.x, geometry.y}));
     resize(geometry.width, geometry.height);
     if (geometry.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -361,8 +340,6 @@ int RunWindowMode(int argc, char** argv) {
     // The main window decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const TQtScreenGeometry screen;
-    AppSettings.Screen = &screen;
     AppSettings.Load();
 
     {
@@ -391,6 +368,5 @@ int RunWindowMode(int argc, char** argv) {
         frmAbout = nullptr;
         frmMain = nullptr;
     }
-    AppSettings.Screen = nullptr;
     return 0;
 }

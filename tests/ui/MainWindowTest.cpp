@@ -207,6 +207,16 @@ private slots:
         QCOMPARE(saved.frmMain.width, 760);
     }
 
+    void AStoredPositionOnNoMonitorIsMovedIntoView() {
+        AppSettings.frmMain = {-5000, -5000, 700, 500, false};
+        TfrmMain main;
+        main.show();
+        QCOMPARE(main.pos(), QPoint(80, 80));
+        QCOMPARE(main.size(), QSize(700, 500));
+        // Only the window moves; the stored numbers change when it closes.
+        QCOMPARE(AppSettings.frmMain.x, -5000);
+    }
+
     void FailedSaveStillCloses() {
         AppSettings.FileName = *FDir / "missing-folder/quillmark.cfg";
         TfrmMain main;
