@@ -299,7 +299,8 @@ void TfrmCheckBase::RunCheck() {
     try {
         SetRunning(true);
         const TBusyCursor busy;
-        FChecker->Run(*FFiles, CheckKind() == 0, CheckKind() == 1,
+        FChecker->Run(*FFiles, CheckKind() == TCheckKind::TabOrder,
+                      CheckKind() == TCheckKind::Spelling,
                       [this](const std::string& msg, int current, int total, bool& cancel) {
                           Progress(msg, current, total, cancel);
                       });

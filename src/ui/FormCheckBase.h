@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Findings.h"
+#include "ui/CheckKind.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -75,7 +76,7 @@ public:
 
     // The operations below are driven by the page's own controls; they are public so that
     // tests can reach them without clicking.
-    virtual int CheckKind() const = 0;
+    virtual TCheckKind CheckKind() const = 0;
     virtual bool CheckEnabled() const = 0;
     virtual std::string CheckName() const = 0;
     virtual bool AcceptFinding(const TFinding& finding) const;

@@ -10,7 +10,7 @@ class TfrmSpellCheck final : public TfrmCheckBase {
 public:
     explicit TfrmSpellCheck(QWidget* parent = nullptr);
 
-    int CheckKind() const override { return 1; }
+    TCheckKind CheckKind() const override { return TCheckKind::Spelling; }
     bool CheckEnabled() const override;
     std::string CheckName() const override { return "Spelling"; }
     void UpdateInfo() override;
