@@ -266,9 +266,9 @@ bool TfrmMain::AnyCheckRunning() const {
 
 void TfrmMain::UpdateStatus() {
     pcChecks->setTabText(pcChecks->indexOf(tsTabOrder),
-                         ToQt(Format("TabOrder (%d)", FTabOrderPage->ShownCount())));
+                         ToQt(Format("TabOrder (%d)", FTabOrderPage->Model().ShownCount())));
     pcChecks->setTabText(pcChecks->indexOf(tsSpelling),
-                         ToQt(Format("Spelling (%d)", FSpellPage->ShownCount())));
+                         ToQt(Format("Spelling (%d)", FSpellPage->Model().ShownCount())));
     const bool idle = !AnyCheckRunning();
     for (QMenu* menu : {miFile, miCheck, miSettings})
         SetMenuEnabled(menu, idle);

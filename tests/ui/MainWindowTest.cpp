@@ -131,12 +131,12 @@ private slots:
         AppSettings.spelling.enabled = false;
         TfrmMain main;
         main.OpenProjectPath(project + "/Project1.cbproj");
-        QVERIFY(main.TabOrderPage()->Checker().Findings.Count() > 0);
-        // The collected "not found" finding heads both pages.
-        const int tabOrderShown = main.TabOrderPage()->Checker().Findings.Count() + 1;
+        // The collected "not found" finding shows on both pages, next to the run's findings.
+        const int tabOrderShown = main.TabOrderPage()->Model().FindingCount();
+        QVERIFY(tabOrderShown > 1);
         QCOMPARE(main.pcChecks->tabText(0), QString("TabOrder (%1)").arg(tabOrderShown));
         QCOMPARE(main.pcChecks->tabText(1), QString("Spelling (1)"));
-        QCOMPARE(main.SpellPage()->ShownFinding(0)->Message,
+        QCOMPARE(main.SpellPage()->Model().ShownFinding(0)->Message,
                  std::string("File listed in project not found: Gone.cpp"));
     }
 
