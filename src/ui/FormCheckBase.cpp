@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 #include "project/ProjectCheck.h"
+#include "ui/CsvExport.h"
 #include "ui/FormSettings.h"
 
 #include <QAction>
@@ -440,28 +441,6 @@ void TfrmCheckBase::miCopyRowClick() {
 
 // ---- export ----
 
-std::string TfrmCheckBase::CsvQuote(std::string_view text) {
-    std::string result = "\"";
-    for (char c : text) {
-        result += c;
-        if (c == '"')
-            result += '"';
-    }
-    return result + "\"";
-}
-
-void TfrmCheckBase::ExportCsv(const std::string& fileName) const {
-    std::string csv = "Severity,File,Line,Context,Message\n";
-    for (int row = 0; row < FModel->ShownCount(); ++row) {
-        const TFinding* finding = FModel->ShownFinding(row);
-        csv += CsvQuote(SeverityNames[finding->Severity]) + "," +
-               CsvQuote(FModel->RelativePath(finding->FileName)) + "," +
-               std::to_string(finding->Line) + "," + CsvQuote(finding->Context) + "," +
-               CsvQuote(finding->Message) + "\n";
-    }
-    WriteFileAtomic(fileName, csv);
-}
-
 void TfrmCheckBase::btnExportClick() {
     if (FModel->ShownCount() == 0) {
         QMessageBox::information(this, "Export", "Nothing to export.");
@@ -474,7 +453,7 @@ void TfrmCheckBase::btnExportClick() {
     if (sdExport.exec() != QDialog::Accepted || sdExport.selectedFiles().isEmpty())
         return;
     try {
-        ExportCsv(sdExport.selectedFiles().first().toStdString());
+        ExportFindingsCsv(*FModel, sdExport.selectedFiles().first().toStdString());
     } catch (const EInOutError& error) {
         QMessageBox::critical(this, "Export", ToQt(std::string(error.what())));
     }

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class QAction;
@@ -64,9 +63,6 @@ public:
     void SetRunning(bool value);
     const TFinding* SelectedFinding() const;
     void BuildIgnoreFolderMenu(const TFinding* finding);
-    static std::string CsvQuote(std::string_view text);
-    // Writes the shown findings; raises EInOutError when the file cannot be written.
-    void ExportCsv(const std::string& fileName) const;
     void Progress(const std::string& msg, int current, int total, bool& cancel);
 
     void btnRunClick();

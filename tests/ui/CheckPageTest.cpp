@@ -19,6 +19,7 @@
 
 using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
 int RegisterUiTest(TUiTestFactory factory);
+QStringList AnswerMessageBoxes(const std::function<void()>& action);
 
 namespace {
 // "file:line" of every row of the page's list, in display order.
@@ -113,23 +114,13 @@ private slots:
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     }
 
-    void CsvBytes() {
+    void ExportWithNothingShownSaysSo() {
         TfrmTabOrderCheck page;
         OpenProject(page, FNoCollected);
-        page.Model().Append({Warning("/p/src/a.dfm", 3, "Form1.Caption", "Unknown word \"Ok\""),
-                             Finding(fsInfo, "/p/b.dfm", 0, "dfm", "two\nlines, \"quoted\""),
-                             Finding(fsError, "/p/c.cpp", 7, "comment", "filtered out"),
-                             Finding(fsError, "/outside/d.cpp", 1, "comment", "kept, whole path")});
-        page.edFilter->setText("w");
-        page.lvFindingsColumnClick(lcLine);
-        const std::string csvFile = *FDir / "out.csv";
-        page.ExportCsv(csvFile);
-        QCOMPARE(ReadTestFile(csvFile),
-                 std::string("Severity,File,Line,Context,Message\n"
-                             "\"Info\",\"b.dfm\",0,\"dfm\",\"two\nlines, \"\"quoted\"\"\"\n"
-                             "\"Error\",\"/outside/d.cpp\",1,\"comment\",\"kept, whole path\"\n"
-                             "\"Warning\",\"src/a.dfm\",3,\"Form1.Caption\",\"Unknown word "
-                             "\"\"Ok\"\"\"\n"));
+        page.Model().Append({Warning("/p/a.dfm", 1)});
+        page.edFilter->setText("absent");
+        const QStringList messages = AnswerMessageBoxes([&] { page.btnExportClick(); });
+        QCOMPARE(messages, QStringList{"Export: Nothing to export."});
     }
 
     void DetailsOfTheSelectedFinding() {
