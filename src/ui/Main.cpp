@@ -26,8 +26,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TfrmMain* frmMain = nullptr;
-
 namespace {
 QString ToQt(const std::string& s) {
     return QString::fromStdString(s);
@@ -42,7 +40,8 @@ void SetMenuEnabled(QMenu* menu, bool enabled) {
 } // namespace
 
 TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
-    : QMainWindow(parent), FArgs(std::move(args)), FCollector(std::make_unique<TProjectChecker>()) {
+    : QMainWindow(parent), FArgs(std::move(args)), FCollector(std::make_unique<TProjectChecker>()),
+      FLog(std::make_unique<TfrmLog>()) {
     setWindowTitle("Quillmark");
     resize(900, 600);
     move(80, 80);
@@ -54,6 +53,8 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     FSpellPage = new TfrmSpellCheck;
     EmbedPage(FTabOrderPage, tsTabOrder);
     EmbedPage(FSpellPage, tsSpelling);
+    FAbout = new TfrmAbout(this);
+    FSettingsDialog = new TfrmSettings(this);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -139,7 +140,7 @@ void TfrmMain::FormShow() {
     resize(geometry.width, geometry.height);
     if (geometry.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    AttachLogWindow();
+    FLog->AttachToProgramLog();
     LogLine("Application started");
     RebuildRecentMenus();
     UpdateStatus();
@@ -309,7 +310,7 @@ void TfrmMain::miCheckAllClick() {
 }
 
 void TfrmMain::miSettingsClick() {
-    if (frmSettings->exec() != QDialog::Accepted)
+    if (FSettingsDialog->exec() != QDialog::Accepted)
         return;
     SaveSettings(this);
     FTabOrderPage->UpdateInfo();
@@ -319,13 +320,13 @@ void TfrmMain::miSettingsClick() {
 }
 
 void TfrmMain::miViewLogClick() {
-    frmLog->show();
-    frmLog->raise();
-    frmLog->activateWindow();
+    FLog->show();
+    FLog->raise();
+    FLog->activateWindow();
 }
 
 void TfrmMain::miAboutClick() {
-    frmAbout->exec();
+    FAbout->exec();
 }
 
 void TfrmMain::miFileExitClick() {
@@ -342,31 +343,9 @@ int RunWindowMode(int argc, char** argv) {
 
     AppSettings.Load();
 
-    {
-        const std::vector<std::string> args(argv + 1, argv + argc);
-        auto main = std::make_unique<TfrmMain>(args);
-        frmMain = main.get();
-        auto about = std::make_unique<TfrmAbout>(main.get());
-        frmAbout = about.get();
-        auto log = std::make_unique<TfrmLog>();
-        frmLog = log.get();
-        auto settings = std::make_unique<TfrmSettings>(main.get());
-        frmSettings = settings.get();
-        QObject::connect(main.get(), &TfrmMain::Closed, &app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
-        main->show();
-        QApplication::exec();
-
-        // The dialogs go before the main window that is their parent; the log window detaches
-        // itself from the program log when it goes.
-        settings.reset();
-        log.reset();
-        about.reset();
-        main.reset();
-        frmSettings = nullptr;
-        frmLog = nullptr;
-        frmAbout = nullptr;
-        frmMain = nullptr;
-    }
+    TfrmMain main(std::vector<std::string>(argv + 1, argv + argc));
+    QObject::connect(&main, &TfrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    main.show();
+    QApplication::exec();
     return 0;
 }

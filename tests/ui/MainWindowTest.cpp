@@ -1,6 +1,8 @@
 #include "TestUtil.h"
 #include "core/FileUtil.h"
+#include "core/Log.h"
 #include "core/Settings.h"
+#include "ui/FormLog.h"
 #include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
 #include "ui/Main.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -226,6 +229,23 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains("Cannot save settings"), qPrintable(messages.first()));
+    }
+
+    void TheLogWindowHoldsTheProgramLogWhileTheMainWindowLasts() {
+        {
+            TfrmMain main;
+            main.show();
+            LogLine("while the window lasts");
+            qWarning("a message from Qt");
+            const QString text = main.LogWindow().memo->toPlainText();
+            QVERIFY2(text.contains(" while the window lasts\n"), qPrintable(text));
+            QVERIFY2(text.contains(" a message from Qt"), qPrintable(text));
+        }
+        // Qt's messages are back with the handler from before, the test's own, which must see
+        // this one; the program log goes to standard error again instead of the window gone.
+        QTest::ignoreMessage(QtWarningMsg, "after the window");
+        qWarning("after the window");
+        LogLine("after the window");
     }
 
     void RunAllWithoutProjectAsksTwice() {
