@@ -1,7 +1,8 @@
 // A check page holding 100,000 findings: re-filtering after one typed character, re-sorting
-// after a column click, and how many rows the list builds when it is scrolled.
+// after a column click, how many rows the list builds when it is scrolled, and what a batch of
+// findings costs when it arrives at a list that long.
 #include "core/TextUtil.h"
-#include "project/ProjectCheck.h"
+#include "ui/FindingsModel.h"
 #include "ui/FormTabOrderCheck.h"
 
 #include <QApplication>
@@ -17,27 +18,37 @@
 namespace {
 constexpr int FindingCount = 100000;
 
+const char* const ProjectFile = "/home/dev/projects/inventory/Inventory.cbproj";
+const char* const ProjectFolder = "/home/dev/projects/inventory/";
+
 // Findings spread like those of a large project: many folders and files, realistic texts.
+std::vector<TFinding> MakeFindings(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    const char* const words[] = {"Caption", "Hint",    "Duplicate", "TabOrder",  "Recieve",
+                                 "Adress",  "Custmer", "Quantity",  "Warehouse", "Pallet"};
+    std::vector<TFinding> findings;
+    findings.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int folder = static_cast<int>(random() % 200);
+        const int unit = static_cast<int>(random() % 50);
+        const std::string word = words[random() % 10];
+        TFinding& finding = findings.emplace_back();
+        finding.Category = i % 3 == 0 ? fcTabOrder : fcSpelling;
+        finding.Severity = static_cast<TFindingSeverity>(random() % 3);
+        finding.FileName = Format("%ssrc/module%03d/Unit%02d.dfm", ProjectFolder, folder, unit);
+        finding.Line = static_cast<int>(random() % 2000) + 1;
+        finding.Context = Format("Form%d.Button%d.%s", unit, i % 40, word.c_str());
+        finding.Message = "Unknown word \"" + word + "\" in " + words[random() % 10];
+    }
+    return findings;
+}
+
 std::unique_ptr<TfrmTabOrderCheck> MakePage() {
     static const std::vector<std::string> files;
     static const TFindingList collected;
     auto page = std::make_unique<TfrmTabOrderCheck>();
-    page->SetProject("/home/dev/projects/inventory/Inventory.cbproj", files, collected);
-    std::mt19937 random(42);
-    const char* const words[] = {"Caption", "Hint",    "Duplicate", "TabOrder",  "Recieve",
-                                 "Adress",  "Custmer", "Quantity",  "Warehouse", "Pallet"};
-    TFindingList& findings = page->Checker().Findings;
-    for (int i = 0; i < FindingCount; ++i) {
-        const int folder = static_cast<int>(random() % 200);
-        const int unit = static_cast<int>(random() % 50);
-        const std::string word = words[random() % 10];
-        findings.Add(
-            i % 3 == 0 ? fcTabOrder : fcSpelling, static_cast<TFindingSeverity>(random() % 3),
-            Format("/home/dev/projects/inventory/src/module%03d/Unit%02d.dfm", folder, unit),
-            static_cast<int>(random() % 2000) + 1,
-            Format("Form%d.Button%d.%s", unit, i % 40, word.c_str()),
-            "Unknown word \"" + word + "\" in " + words[random() % 10]);
-    }
+    page->SetProject(ProjectFile, files, collected);
+    page->Model().Append(MakeFindings(FindingCount, 42));
     page->resize(900, 600);
     page->show();
     page->ApplyFilter();
@@ -60,7 +71,7 @@ void BM_RefilterAfterOneTypedCharacter(benchmark::State& state) {
         // One more character: the whole list is filtered and sorted again.
         page.edFilter->setText("module12");
     }
-    state.counters["shown"] = page.ShownCount();
+    state.counters["shown"] = page.Model().ShownCount();
     page.edFilter->clear();
 }
 BENCHMARK(BM_RefilterAfterOneTypedCharacter)->Unit(benchmark::kMillisecond);
@@ -73,7 +84,7 @@ void BM_RefilterFirstCharacter(benchmark::State& state) {
         state.ResumeTiming();
         page.edFilter->setText("r");
     }
-    state.counters["shown"] = page.ShownCount();
+    state.counters["shown"] = page.Model().ShownCount();
     page.edFilter->clear();
 }
 BENCHMARK(BM_RefilterFirstCharacter)->Unit(benchmark::kMillisecond);
@@ -83,7 +94,7 @@ void BM_ResortAfterColumnClick(benchmark::State& state) {
     const int column = static_cast<int>(state.range(0));
     for (auto _ : state)
         page.lvFindingsColumnClick(column);
-    state.counters["shown"] = page.ShownCount();
+    state.counters["shown"] = page.Model().ShownCount();
 }
 BENCHMARK(BM_ResortAfterColumnClick)
     ->ArgName("column")
@@ -130,13 +141,40 @@ void BM_ScrollBuildsOnlyVisibleRows(benchmark::State& state) {
                 ++outsideRows;
     }
     page.lvFindings->setModel(counter.sourceModel());
-    state.counters["rows"] = page.ShownCount();
+    state.counters["rows"] = page.Model().ShownCount();
     state.counters["visible_rows"] = visibleRows;
     state.counters["asked_rows_per_scroll"] =
         static_cast<double>(askedRows) / static_cast<double>(state.iterations());
     state.counters["asked_rows_outside_view"] = static_cast<double>(outsideRows);
 }
 BENCHMARK(BM_ScrollBuildsOnlyVisibleRows)->Unit(benchmark::kMillisecond);
+
+// A batch of findings (as one file of a run brings) arriving at a model that already holds
+// 100,000 and is filtered: only the batch's keys are made, the rest is merged by numbers.
+void BM_AppendBatchToALongList(benchmark::State& state) {
+    const int batchSize = static_cast<int>(state.range(0));
+    const std::vector<TFinding> held = MakeFindings(FindingCount, 42);
+    const std::vector<TFinding> batch = MakeFindings(batchSize, 7);
+    std::unique_ptr<TFindingsModel> model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The previous model goes here, outside the timing.
+        model = std::make_unique<TFindingsModel>();
+        model->SetBaseFolder(ProjectFolder);
+        model->SetFilter({"module1", true, {}, nullptr});
+        model->Append(held);
+        std::vector<TFinding> arriving = batch;
+        state.ResumeTiming();
+        model->Append(std::move(arriving));
+    }
+    state.counters["shown"] = model->ShownCount();
+}
+BENCHMARK(BM_AppendBatchToALongList)
+    ->ArgName("batch")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 // Qt wants its application object made first and gone last, so this program has its own main.

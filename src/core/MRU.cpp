@@ -44,37 +44,3 @@ nlohmann::ordered_json TMru::SaveToJson() const {
         result.push_back(path);
     return result;
 }
-
-void TMru::BuildMenu(IMenuBuilder* menu, TMruClickEvent onClick) {
-    FParentItem = menu;
-    FOnClick = std::move(onClick);
-    if (!menu)
-        return;
-    menu->ClearItems();
-    if (FItems.empty())
-        menu->AddItem("- empty -", false, nullptr);
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
-        menu->AddItem(*it, true, [this, path = *it] {
-            // The handler typically reopens the path and rebuilds this menu, which destroys
-            // this closure while it runs: keep the path and the handler in locals.
-            const std::string clicked = path;
-            const TMruClickEvent handler = FOnClick;
-            if (handler)
-                handler(clicked);
-        });
-    menu->AddSeparator();
-    menu->AddItem("Remove obsolete entries", true, [this] {
-        RemoveObsolete();
-        Rebuild();
-    });
-    menu->AddItem("Clear list", true, [this] {
-        Clear();
-        Rebuild();
-    });
-}
-
-// Only members of this list are used from here on, never the closure that called it, which the
-// rebuild destroys.
-void TMru::Rebuild() {
-    BuildMenu(FParentItem, FOnClick);
-}

@@ -63,17 +63,6 @@ void ReadStringList(const TJson& object, const char* key, std::vector<std::strin
             target.push_back(std::move(*text));
 }
 
-bool IsOnSomeMonitor(int x, int y, const IScreenGeometry& screen) {
-    // 64-bit sums: a monitor far out plus the screen size must not wrap around.
-    const std::int64_t screenWidth = screen.ScreenWidth();
-    const std::int64_t screenHeight = screen.ScreenHeight();
-    for (const TMonitorRect& monitor : screen.Monitors())
-        if (monitor.Left <= x && monitor.Top <= y && x < monitor.Left + screenWidth + 40 &&
-            y < monitor.Top + screenHeight + 40)
-            return true;
-    return false;
-}
-
 // The settings file uses containers down to the string lists of a section (root 0, section 1,
 // list 2). Deeper ones are dropped while parsing: the readers would skip them anyway, and an
 // ordered object copies its members recursively when it grows, so one deeply nested member would
@@ -101,15 +90,11 @@ TJson TfrmMainSettings::ToJson() const {
     return result;
 }
 
-void TfrmMainSettings::FromJson(const TJson& value, const IScreenGeometry* screen) {
+void TfrmMainSettings::FromJson(const TJson& value) {
     if (!value.is_object())
         return;
     ReadInt(value, "x", x);
     ReadInt(value, "y", y);
-    if (screen && !IsOnSomeMonitor(x, y, *screen)) {
-        x = 80;
-        y = 80;
-    }
     ReadInt(value, "width", width);
     ReadInt(value, "height", height);
     ReadBool(value, "maximized", maximized);
@@ -246,7 +231,7 @@ void TAppSettings::FromText(const std::string& text) {
     if (root.is_discarded() || !root.is_object())
         return;
     if (const TJson* value = FindMember(root, "frmMain"))
-        frmMain.FromJson(*value, Screen);
+        frmMain.FromJson(*value);
     if (const TJson* value = FindMember(root, "mruProjects"))
         mruProjects.LoadFromJson(*value);
     if (const TJson* value = FindMember(root, "mruFolders"))

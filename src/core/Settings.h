@@ -9,23 +9,6 @@
 
 using TJson = nlohmann::ordered_json;
 
-struct TMonitorRect {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-};
-
-// The screen as the window toolkit reports it; the window mode supplies it so that a stored
-// window position on a monitor that is gone is moved back into view.
-class IScreenGeometry {
-public:
-    virtual ~IScreenGeometry() = default;
-    virtual std::vector<TMonitorRect> Monitors() const = 0;
-    virtual int ScreenWidth() const = 0;
-    virtual int ScreenHeight() const = 0;
-};
-
 class TfrmMainSettings {
 public:
     int x = 80;
@@ -35,8 +18,8 @@ public:
     bool maximized = false;
 
     TJson ToJson() const;
-    // Without a screen the stored position is taken as it is.
-    void FromJson(const TJson& value, const IScreenGeometry* screen);
+    // The position is taken as it is stored; the window checks it against the monitors.
+    void FromJson(const TJson& value);
 };
 
 // Whether an entry of ignoredPaths names the file: an entry ending in a slash is a folder and
@@ -101,8 +84,6 @@ public:
     TMru mruProjects;
     TMru mruFolders;
     std::string FileName;
-    // Set by the window mode before Load; null in the command-line mode.
-    const IScreenGeometry* Screen = nullptr;
 
     // Never fails: whatever cannot be read keeps its current value.
     void Load();

@@ -12,8 +12,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TfrmAbout* frmAbout = nullptr;
-
 const char* const AboutWebAddress = "https://quillmark.example.org/";
 
 namespace {

@@ -29,5 +29,3 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
-
-extern TfrmAbout* frmAbout;

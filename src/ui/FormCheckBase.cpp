@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 #include "project/ProjectCheck.h"
+#include "ui/CsvExport.h"
 #include "ui/FormSettings.h"
 
 #include <QAction>
@@ -28,14 +29,19 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
-#include <unordered_map>
 
 namespace {
 QString ToQt(const std::string& s) {
     return QString::fromStdString(s);
 }
-QString ToQt(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+
+// The same findings, for a list of their own.
+std::vector<TFinding> CopyOf(const TFindingList& findings) {
+    std::vector<TFinding> copy;
+    copy.reserve(static_cast<size_t>(findings.Count()));
+    for (int i = 0; i < findings.Count(); ++i)
+        copy.push_back(findings.Items(i));
+    return copy;
 }
 
 // Keeps the busy cursor up for exactly as long as a run lasts, also when the run throws.
@@ -68,58 +74,14 @@ std::string DoubleAmpersands(const std::string& text) {
     return result;
 }
 
-const char* const ColumnTitles[ListColumnCount] = {"Severity", "File", "Line", "Context",
-                                                   "Message"};
 const int ColumnWidths[ListColumnCount] = {70, 240, 50, 180, 240};
 } // namespace
-
-// ---- TFindingsModel ----
-
-TFindingsModel::TFindingsModel(const TfrmCheckBase& page, QObject* parent)
-    : QAbstractTableModel(parent), FPage(page) {}
-
-int TFindingsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : FPage.ShownCount();
-}
-
-int TFindingsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ListColumnCount;
-}
-
-QVariant TFindingsModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole)
-        return {};
-    const TFinding* finding = FPage.ShownFinding(index.row());
-    if (!finding)
-        return {};
-    switch (index.column()) {
-    case lcSeverity:
-        return ToQt(SeverityNames[finding->Severity]);
-    case lcFile:
-        return ToQt(FPage.RelativePath(finding->FileName));
-    case lcLine:
-        return finding->Line < 1 ? QString() : QString::number(finding->Line);
-    case lcContext:
-        return ToQt(finding->Context);
-    case lcMessage:
-        return ToQt(finding->Message);
-    default:
-        return {};
-    }
-}
-
-QVariant TFindingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= ListColumnCount)
-        return {};
-    return QString(ColumnTitles[section]);
-}
 
 // ---- TfrmCheckBase: construction ----
 
 TfrmCheckBase::TfrmCheckBase(QWidget* parent)
     : QWidget(parent), FChecker(std::make_unique<TProjectChecker>()),
-      FModel(new TFindingsModel(*this, this)) {
+      FModel(new TFindingsModel(this)) {
     resize(800, 480);
     BuildTopPanel();
     BuildFindingsList();
@@ -200,7 +162,7 @@ void TfrmCheckBase::BuildFindingsList() {
     header->setHighlightSections(false);
     header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
-    header->setSortIndicator(FSortColumn, Qt::AscendingOrder);
+    header->setSortIndicator(FModel->SortColumn(), Qt::AscendingOrder);
     for (int column = 0; column < ListColumnCount; ++column)
         header->resizeSection(column, ColumnWidths[column]);
     connect(header, &QHeaderView::sectionClicked, this, &TfrmCheckBase::lvFindingsColumnClick);
@@ -257,65 +219,84 @@ void TfrmCheckBase::SetProject(const std::string& path, const std::vector<std::s
                                const TFindingList& collected) {
     FProjectPath = path;
     FFiles = &files;
-    FBaseDir = DirExists(path) ? IncludeTrailingSlash(path) : FolderOf(path);
-    // The shown list points into FCollected, so it is emptied before FCollected changes.
-    DropShown();
-    FCollected.clear();
-    for (int i = 0; i < collected.Count(); ++i)
-        FCollected.push_back(collected.Items(i));
+    FCollected = CopyOf(collected);
+    FModel->Clear();
+    FModel->SetBaseFolder(DirExists(path) ? IncludeTrailingSlash(path) : FolderOf(path));
     ClearResults();
 }
 
-void TfrmCheckBase::DropShown() {
-    FModel->BeginReset();
-    FVisible.clear();
-    FModel->EndReset();
-    FKeys.clear();
-    FOrder.clear();
-}
-
 void TfrmCheckBase::ClearResults() {
-    DropShown();
+    FModel->Clear();
     FChecker->Findings.Clear();
+    FModel->Append(FCollected);
     ApplyFilter();
 }
 
 void TfrmCheckBase::RunCheck() {
-    if (FRunning)
+    if (FRunning || !ReadyToRun())
         return;
-    if (FProjectPath.empty()) {
-        QMessageBox::information(this, ToQt(CheckName()), "Open a project or folder first.");
-        return;
-    }
-    if (!CheckEnabled()) {
-        QMessageBox::information(this, ToQt(CheckName()), "This check is disabled in Settings.");
-        return;
-    }
-    // The run begins by clearing the findings that the shown list points at.
-    DropShown();
+    // The list stays empty while the run lasts.
+    FModel->Clear();
     memoDetails->clear();
 
     const auto started = std::chrono::steady_clock::now();
-    try {
-        SetRunning(true);
-        const TBusyCursor busy;
-        FChecker->Run(*FFiles, CheckKind() == 0, CheckKind() == 1,
-                      [this](const std::string& msg, int current, int total, bool& cancel) {
-                          Progress(msg, current, total, cancel);
-                      });
-    } catch (const std::exception& error) {
-        SetRunning(false);
-        QMessageBox::critical(this, "Quillmark", ToQt(std::string(error.what())));
+    TRunResult result = RunChecker();
+    const int foundCount = static_cast<int>(result.Findings.size());
+    // The collected findings come first in the list again, then the run's.
+    FModel->Append(FCollected);
+    FModel->Append(std::move(result.Findings));
+    if (!result.Failure.empty()) {
+        QMessageBox::critical(this, "Quillmark", ToQt(result.Failure));
         return;
     }
-    SetRunning(false);
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
     LogLine(Format("%s: checked %d files in %d ms, %d findings", CheckName().c_str(),
                    static_cast<int>(FFiles->size()), static_cast<int>(elapsed.count()),
-                   FChecker->Findings.Count()));
+                   foundCount));
     ApplyFilter();
     UpdateInfo();
+}
+
+bool TfrmCheckBase::ReadyToRun() {
+    if (FProjectPath.empty()) {
+        QMessageBox::information(this, ToQt(CheckName()), "Open a project or folder first.");
+        return false;
+    }
+    if (!CheckEnabled()) {
+        QMessageBox::information(this, ToQt(CheckName()), "This check is disabled in Settings.");
+        return false;
+    }
+    return true;
+}
+
+// The one place where the check runs.
+TfrmCheckBase::TRunResult TfrmCheckBase::RunChecker() {
+    TRunResult result;
+    try {
+        SetRunning(true);
+        const TBusyCursor busy;
+        FChecker->Run(*FFiles, CheckKind() == TCheckKind::TabOrder,
+                      CheckKind() == TCheckKind::Spelling,
+                      [this](const std::string& msg, int current, int total, bool& cancel) {
+                          Progress(msg, current, total, cancel);
+                      });
+    } catch (const std::exception& error) {
+        result.Failure = error.what();
+    }
+    SetRunning(false);
+    result.Findings = TakeCheckerFindings();
+    return result;
+}
+
+std::vector<TFinding> TfrmCheckBase::TakeCheckerFindings() {
+    TFindingList& findings = FChecker->Findings;
+    std::vector<TFinding> taken;
+    taken.reserve(static_cast<size_t>(findings.Count()));
+    for (int i = 0; i < findings.Count(); ++i)
+        taken.push_back(std::move(findings.Items(i)));
+    findings.Clear();
+    return taken;
 }
 
 void TfrmCheckBase::SetRunning(bool value) {
@@ -346,154 +327,35 @@ void TfrmCheckBase::btnCancelClick() {
 
 // ---- shown list ----
 
-namespace {
-// Ranks a text field of every finding so that comparing ranks compares the texts with ASCII
-// letters folded; equal texts share a rank. Distinct texts are few in practice (many findings
-// per file, repeated messages), so only those are sorted.
-template <typename TKeys>
-void AssignRanks(std::vector<TKeys>& keys, std::string TFinding::*field, int TKeys::*rank) {
-    std::unordered_map<std::string, int> ranks;
-    std::vector<std::string> folded;
-    folded.reserve(keys.size());
-    for (const TKeys& key : keys) {
-        folded.push_back(AsciiUpper(key.Finding->*field));
-        ranks.emplace(folded.back(), 0);
-    }
-    std::vector<const std::string*> distinct;
-    distinct.reserve(ranks.size());
-    for (const auto& entry : ranks)
-        distinct.push_back(&entry.first);
-    std::sort(distinct.begin(), distinct.end(),
-              [](const std::string* a, const std::string* b) { return *a < *b; });
-    for (size_t i = 0; i < distinct.size(); ++i)
-        ranks[*distinct[i]] = static_cast<int>(i);
-    for (size_t i = 0; i < keys.size(); ++i)
-        keys[i].*rank = ranks[folded[i]];
-}
-} // namespace
-
-void TfrmCheckBase::UpdateKeys() {
-    const TFindingList& findings = FChecker->Findings;
-    // A run only appends between two files, so a changed count is the one sign of new findings.
-    if (FKeys.size() == FCollected.size() + static_cast<size_t>(findings.Count()))
-        return;
-    FKeys.clear();
-    FOrder.clear();
-    auto add = [this](const TFinding& finding) {
-        FKeys.push_back({&finding, finding.Severity, finding.Line, 0, 0, 0,
-                         AsciiUpper(RelativePath(finding.FileName) + " " + finding.Context + " " +
-                                    finding.Message)});
-    };
-    for (const TFinding& finding : FCollected)
-        add(finding);
-    for (int i = 0; i < findings.Count(); ++i)
-        add(findings.Items(i));
-    AssignRanks(FKeys, &TFinding::FileName, &TFindingKeys::FileRank);
-    AssignRanks(FKeys, &TFinding::Context, &TFindingKeys::ContextRank);
-    AssignRanks(FKeys, &TFinding::Message, &TFindingKeys::MessageRank);
-}
-
-int TfrmCheckBase::SortKey(const TFindingKeys& keys) const {
-    switch (FSortColumn) {
-    case lcSeverity:
-        return keys.Severity;
-    case lcFile:
-        return keys.FileRank;
-    case lcLine:
-        return keys.Line;
-    case lcContext:
-        return keys.ContextRank;
-    default:
-        return keys.MessageRank;
-    }
-}
-
-void TfrmCheckBase::UpdateOrder() {
-    if (FOrder.size() == FKeys.size())
-        return;
-    // By the sort column, then file, then line, all reversed when descending. Findings equal in
-    // all three keep their order (collected ones first, then the runner's) in both directions.
-    // The keys are copied side by side so that sorting touches no finding.
-    struct TSortRecord {
-        int Column, File, Line, Index;
-        auto operator<=>(const TSortRecord&) const = default;
-    };
-    const int sign = FSortDescending ? -1 : 1;
-    std::vector<TSortRecord> records(FKeys.size());
-    for (size_t i = 0; i < FKeys.size(); ++i) {
-        const TFindingKeys& keys = FKeys[i];
-        records[i] = {sign * SortKey(keys), sign * keys.FileRank, sign * keys.Line,
-                      static_cast<int>(i)};
-    }
-    std::sort(records.begin(), records.end());
-    FOrder.resize(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        FOrder[i] = records[i].Index;
-}
-
-bool TfrmCheckBase::IsShown(const TFindingKeys& keys, const std::string& filter, bool showInfo,
-                            bool anyIgnoredPath) const {
-    if (keys.Severity == fsInfo && !showInfo)
-        return false;
-    if (!filter.empty() && keys.SearchText.find(filter) == std::string::npos)
-        return false;
-    const TFinding& finding = *keys.Finding;
-    if (anyIgnoredPath && !finding.FileName.empty() &&
-        AppSettings.general.IsIgnored(finding.FileName))
-        return false;
-    return AcceptFinding(finding);
-}
-
 void TfrmCheckBase::ApplyFilter() {
-    const std::string filter = AsciiUpper(TrimControl(edFilter->text().toStdString()));
-    const bool showInfo = chbShowInfo->isChecked();
-    const bool anyIgnoredPath = !AppSettings.general.ignoredPaths.empty();
-    PrepareFilter();
-    FModel->BeginReset();
-    FVisible.clear();
-    UpdateKeys();
-    UpdateOrder();
-    for (int index : FOrder) {
-        const TFindingKeys& keys = FKeys[static_cast<size_t>(index)];
-        if (IsShown(keys, filter, showInfo, anyIgnoredPath))
-            FVisible.push_back(keys.Finding);
-    }
-    FModel->EndReset();
-    memoDetails->clear();
-    if (OnStateChanged)
-        OnStateChanged(this);
+    FModel->SetFilter({edFilter->text().toStdString(), chbShowInfo->isChecked(),
+                       AppSettings.general.ignoredPaths, FindingPredicate()});
+    ShownListChanged();
+}
+
+TFindingPredicate TfrmCheckBase::FindingPredicate() const {
+    return nullptr;
 }
 
 void TfrmCheckBase::lvFindingsColumnClick(int column) {
-    if (column == FSortColumn) {
-        FSortDescending = !FSortDescending;
-    } else {
-        FSortColumn = column;
-        FSortDescending = false;
-    }
-    FOrder.clear();
+    FModel->SortBy(static_cast<TListColumn>(column));
     lvFindings->horizontalHeader()->setSortIndicator(
-        FSortColumn, FSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    ApplyFilter();
+        FModel->SortColumn(), FModel->SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ShownListChanged();
 }
 
-const TFinding* TfrmCheckBase::ShownFinding(int row) const {
-    if (row < 0 || row >= ShownCount())
-        return nullptr;
-    return FVisible[static_cast<size_t>(row)];
-}
-
-std::string TfrmCheckBase::RelativePath(const std::string& path) const {
-    if (!FBaseDir.empty() && path.starts_with(FBaseDir))
-        return path.substr(FBaseDir.size());
-    return path;
+// The selection went with the old rows.
+void TfrmCheckBase::ShownListChanged() {
+    memoDetails->clear();
+    if (OnStateChanged)
+        OnStateChanged(this);
 }
 
 // ---- selection and details ----
 
 const TFinding* TfrmCheckBase::SelectedFinding() const {
     const QModelIndexList rows = lvFindings->selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : ShownFinding(rows.first().row());
+    return rows.isEmpty() ? nullptr : FModel->ShownFinding(rows.first().row());
 }
 
 void TfrmCheckBase::lvFindingsSelectItem() {
@@ -516,10 +378,6 @@ void TfrmCheckBase::ShowDetails(const TFinding& finding) {
         AddDetailsLine(finding.Details);
 }
 
-bool TfrmCheckBase::AcceptFinding(const TFinding&) const {
-    return true;
-}
-
 // ---- popup menu ----
 
 void TfrmCheckBase::UpdatePopup(const TFinding*) {}
@@ -537,12 +395,12 @@ void TfrmCheckBase::pmFindingsPopup() {
 void TfrmCheckBase::BuildIgnoreFolderMenu(const TFinding* finding) {
     miIgnoreFolder->clear();
     miIgnoreFolder->setEnabled(false);
-    if (!finding || finding->FileName.empty() || FBaseDir.empty())
+    const std::string& base = FModel->BaseFolder();
+    if (!finding || finding->FileName.empty() || base.empty())
         return;
     for (std::string folder = FolderOf(finding->FileName);
-         FBaseDir.size() < folder.size() && folder.starts_with(FBaseDir);
-         folder = ParentFolder(folder)) {
-        miIgnoreFolder->addAction(ToQt(DoubleAmpersands(RelativePath(folder))), this,
+         base.size() < folder.size() && folder.starts_with(base); folder = ParentFolder(folder)) {
+        miIgnoreFolder->addAction(ToQt(DoubleAmpersands(FModel->RelativePath(folder))), this,
                                   [this, folder] { IgnoreFolderClick(folder); });
     }
     miIgnoreFolder->setEnabled(!miIgnoreFolder->isEmpty());
@@ -583,28 +441,8 @@ void TfrmCheckBase::miCopyRowClick() {
 
 // ---- export ----
 
-std::string TfrmCheckBase::CsvQuote(std::string_view text) {
-    std::string result = "\"";
-    for (char c : text) {
-        result += c;
-        if (c == '"')
-            result += '"';
-    }
-    return result + "\"";
-}
-
-void TfrmCheckBase::ExportCsv(const std::string& fileName) const {
-    std::string csv = "Severity,File,Line,Context,Message\n";
-    for (const TFinding* finding : FVisible) {
-        csv += CsvQuote(SeverityNames[finding->Severity]) + "," +
-               CsvQuote(RelativePath(finding->FileName)) + "," + std::to_string(finding->Line) +
-               "," + CsvQuote(finding->Context) + "," + CsvQuote(finding->Message) + "\n";
-    }
-    WriteFileAtomic(fileName, csv);
-}
-
 void TfrmCheckBase::btnExportClick() {
-    if (FVisible.empty()) {
+    if (FModel->ShownCount() == 0) {
         QMessageBox::information(this, "Export", "Nothing to export.");
         return;
     }
@@ -615,7 +453,7 @@ void TfrmCheckBase::btnExportClick() {
     if (sdExport.exec() != QDialog::Accepted || sdExport.selectedFiles().isEmpty())
         return;
     try {
-        ExportCsv(sdExport.selectedFiles().first().toStdString());
+        ExportFindingsCsv(*FModel, sdExport.selectedFiles().first().toStdString());
     } catch (const EInOutError& error) {
         QMessageBox::critical(this, "Export", ToQt(std::string(error.what())));
     }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/Findings.h"
+#include "ui/CheckKind.h"
+#include "ui/FindingsModel.h"
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class QAction;
@@ -23,35 +23,10 @@ class QTableView;
 class TProjectChecker;
 class TfrmCheckBase;
 
-// Columns of the findings list, in display order; also the sort keys.
-enum TListColumn { lcSeverity, lcFile, lcLine, lcContext, lcMessage };
-inline constexpr int ListColumnCount = 5;
-
-// Serves a page's shown findings to the list view; a cell's text is made only when the view
-// asks for it, so rows that are never scrolled into view cost nothing.
-class TFindingsModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit TFindingsModel(const TfrmCheckBase& page, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-
-    // Bracket every change of the page's shown list.
-    void BeginReset() { beginResetModel(); }
-    void EndReset() { endResetModel(); }
-
-private:
-    const TfrmCheckBase& FPage;
-};
-
 using TPageEvent = std::function<void(TfrmCheckBase* page)>;
 
 // A page that runs one check over the open project and shows, filters, sorts, exports and acts
-// on its findings. The findings belong to the page's own checker; the page only points at them.
+// on its findings, which its model holds.
 class TfrmCheckBase : public QWidget {
     Q_OBJECT
 public:
@@ -66,8 +41,8 @@ public:
     void ApplyFilter();
     virtual void UpdateInfo() = 0;
     bool Running() const { return FRunning; }
-    int ShownCount() const { return static_cast<int>(FVisible.size()); }
-    const TFinding* ShownFinding(int row) const;
+    TFindingsModel& Model() { return *FModel; }
+    const TFindingsModel& Model() const { return *FModel; }
     TProjectChecker& Checker() { return *FChecker; }
 
     TPageEvent OnStateChanged;
@@ -75,21 +50,19 @@ public:
 
     // The operations below are driven by the page's own controls; they are public so that
     // tests can reach them without clicking.
-    virtual int CheckKind() const = 0;
+    virtual TCheckKind CheckKind() const = 0;
     virtual bool CheckEnabled() const = 0;
     virtual std::string CheckName() const = 0;
-    virtual bool AcceptFinding(const TFinding& finding) const;
+    // The page's own test of the findings it shows, made afresh for every filtering; the base
+    // page has none.
+    virtual TFindingPredicate FindingPredicate() const;
     virtual void ShowDetails(const TFinding& finding);
     virtual void UpdatePopup(const TFinding* finding);
 
     void ClearResults();
     void SetRunning(bool value);
     const TFinding* SelectedFinding() const;
-    std::string RelativePath(const std::string& path) const;
     void BuildIgnoreFolderMenu(const TFinding* finding);
-    static std::string CsvQuote(std::string_view text);
-    // Writes the shown findings; raises EInOutError when the file cannot be written.
-    void ExportCsv(const std::string& fileName) const;
     void Progress(const std::string& msg, int current, int total, bool& cancel);
 
     void btnRunClick();
@@ -126,49 +99,32 @@ protected:
     // Derived constructors call this last, once the virtual operations are theirs.
     void FormCreate();
     virtual void SetupPage() {}
-    // Called at the start of every filtering, before AcceptFinding is asked about each finding.
-    virtual void PrepareFilter() {}
     void AddDetailsLine(const std::string& line);
 
 private:
-    // What sorting and filtering need of one finding, made once per set of findings so that a
-    // typed character or a column click over a long list does no string work per comparison.
-    struct TFindingKeys {
-        const TFinding* Finding;
-        TFindingSeverity Severity;
-        int Line;
-        int FileRank = 0;
-        int ContextRank = 0;
-        int MessageRank = 0;
-        // Upper-cased relative path, context and message, as the filter searches them.
-        std::string SearchText;
+    struct TRunResult {
+        // What the check found, also when it stopped short.
+        std::vector<TFinding> Findings;
+        // Why it stopped short; empty when it did not.
+        std::string Failure;
     };
 
     void BuildTopPanel();
     void BuildFindingsList();
     void BuildProgressPanel();
     void BuildPopupMenu();
-    void DropShown();
-    void UpdateKeys();
-    void UpdateOrder();
-    int SortKey(const TFindingKeys& keys) const;
-    bool IsShown(const TFindingKeys& keys, const std::string& filter, bool showInfo,
-                 bool anyIgnoredPath) const;
+    bool ReadyToRun();
+    TRunResult RunChecker();
+    std::vector<TFinding> TakeCheckerFindings();
+    void ShownListChanged();
     void AddIgnoredPath(const std::string& path);
 
     std::unique_ptr<TProjectChecker> FChecker;
     TFindingsModel* FModel;
     const std::vector<std::string>* FFiles = nullptr;
     std::string FProjectPath;
-    std::string FBaseDir;
+    // Copied from the main window's collection; every run's findings come after them.
     std::vector<TFinding> FCollected;
-    std::vector<const TFinding*> FVisible;
-    // Collected findings first, then the run's, in their order; empty when out of date.
-    std::vector<TFindingKeys> FKeys;
-    // Indexes into FKeys in the current sort order; empty when out of date.
-    std::vector<int> FOrder;
-    int FSortColumn = lcFile;
-    bool FSortDescending = false;
     bool FRunning = false;
     bool FCancelRequested = false;
 };

@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-TfrmLog* frmLog = nullptr;
-
 namespace {
 // Fixed, so the time stamps do not depend on the user's locale.
 const QString LogTimeFormat = QStringLiteral("hh:mm:ss.zzz");
 
-bool Attached = false;
+// The window that receives the program log, and the handler of Qt's messages from before it.
+TfrmLog* AttachedLog = nullptr;
+QtMessageHandler PreviousQtHandler = nullptr;
 
 void ForwardQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
     // A message raised while a line is being logged must not come back into the log.
@@ -68,11 +68,21 @@ TfrmLog::TfrmLog(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 TfrmLog::~TfrmLog() {
-    if (frmLog == this && Attached) {
-        qInstallMessageHandler(nullptr);
-        SetLogHandler(nullptr);
-        Attached = false;
-    }
+    if (AttachedLog != this)
+        return;
+    SetLogHandler(nullptr);
+    qInstallMessageHandler(PreviousQtHandler);
+    AttachedLog = nullptr;
+}
+
+void TfrmLog::AttachToProgramLog() {
+    if (AttachedLog == this)
+        return;
+    // Another window that holds the log hands it over; the handler from before both stays.
+    if (!AttachedLog)
+        PreviousQtHandler = qInstallMessageHandler(ForwardQtMessage);
+    AttachedLog = this;
+    SetLogHandler([this](const std::string& line) { OnDebugLnEvent(line); });
 }
 
 void TfrmLog::OnDebugLnEvent(const std::string& line) {
@@ -99,12 +109,4 @@ void TfrmLog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void AttachLogWindow() {
-    if (!frmLog)
-        return;
-    SetLogHandler([](const std::string& line) { frmLog->OnDebugLnEvent(line); });
-    qInstallMessageHandler(ForwardQtMessage);
-    Attached = true;
 }

@@ -15,6 +15,8 @@ public:
     explicit TfrmLog(QWidget* parent = nullptr);
     ~TfrmLog() override;
 
+    // Routes the program log and Qt's own messages here until this window goes.
+    void AttachToProgramLog();
     // Receives one line of the program log.
     void OnDebugLnEvent(const std::string& line);
     void btnClearClick();
@@ -27,8 +29,3 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
-
-extern TfrmLog* frmLog;
-
-// Routes the program log and Qt's own messages into frmLog.
-void AttachLogWindow();

@@ -19,8 +19,6 @@
 #include <charconv>
 #include <vector>
 
-TfrmSettings* frmSettings = nullptr;
-
 namespace {
 QCheckBox* AddCheckBox(QVBoxLayout* layout, const char* caption) {
     auto* box = new QCheckBox(caption);

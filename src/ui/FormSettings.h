@@ -61,8 +61,6 @@ private:
     void BuildSpellingSheet();
 };
 
-extern TfrmSettings* frmSettings;
-
 // Reads a 32-bit signed decimal number; leading blanks are allowed, anything after the digits
 // is not.
 bool TryParseInt32(const std::string& text, int& value);

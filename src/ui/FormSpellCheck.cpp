@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <unordered_set>
 
 namespace {
 const char* const AddWordCaption = "Add word to ignore list";
@@ -41,15 +42,15 @@ void TfrmSpellCheck::UpdateInfo() {
         " (+ dict/technical.txt and ignore list). Change in Settings / Spelling."));
 }
 
-void TfrmSpellCheck::PrepareFilter() {
-    FIgnoredWords.clear();
+// Hides the words of the ignore list: the same comparison as TSpellSettings::IsIgnoredWord,
+// against the list folded once per filtering instead of once per finding.
+TFindingPredicate TfrmSpellCheck::FindingPredicate() const {
+    std::unordered_set<std::string> ignored;
     for (const std::string& word : AppSettings.spelling.ignoreWords)
-        FIgnoredWords.insert(Utf8CaseFold(word));
-}
-
-// The same comparison as TSpellSettings::IsIgnoredWord, against the list folded beforehand.
-bool TfrmSpellCheck::AcceptFinding(const TFinding& finding) const {
-    return finding.Word.empty() || !FIgnoredWords.contains(Utf8CaseFold(finding.Word));
+        ignored.insert(Utf8CaseFold(word));
+    return [ignored = std::move(ignored)](const TFinding& finding) {
+        return finding.Word.empty() || !ignored.contains(Utf8CaseFold(finding.Word));
+    };
 }
 
 void TfrmSpellCheck::ShowDetails(const TFinding& finding) {

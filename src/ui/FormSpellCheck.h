@@ -3,18 +3,17 @@
 #include "ui/FormCheckBase.h"
 
 #include <string>
-#include <unordered_set>
 
 class TfrmSpellCheck final : public TfrmCheckBase {
     Q_OBJECT
 public:
     explicit TfrmSpellCheck(QWidget* parent = nullptr);
 
-    int CheckKind() const override { return 1; }
+    TCheckKind CheckKind() const override { return TCheckKind::Spelling; }
     bool CheckEnabled() const override;
     std::string CheckName() const override { return "Spelling"; }
     void UpdateInfo() override;
-    bool AcceptFinding(const TFinding& finding) const override;
+    TFindingPredicate FindingPredicate() const override;
     void ShowDetails(const TFinding& finding) override;
     void UpdatePopup(const TFinding* finding) override;
 
@@ -24,9 +23,4 @@ public:
 
 protected:
     void SetupPage() override;
-    void PrepareFilter() override;
-
-private:
-    // The ignore list case-folded once per filtering instead of once per finding.
-    std::unordered_set<std::string> FIgnoredWords;
 };

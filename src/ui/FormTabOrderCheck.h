@@ -7,7 +7,7 @@ class TfrmTabOrderCheck final : public TfrmCheckBase {
 public:
     explicit TfrmTabOrderCheck(QWidget* parent = nullptr);
 
-    int CheckKind() const override { return 0; }
+    TCheckKind CheckKind() const override { return TCheckKind::TabOrder; }
     bool CheckEnabled() const override;
     std::string CheckName() const override { return "TabOrder"; }
     void UpdateInfo() override;

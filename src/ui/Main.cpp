@@ -2,7 +2,6 @@
 
 #include "core/FileUtil.h"
 #include "core/Log.h"
-#include "core/MRU.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 #include "project/ProjectCheck.h"
@@ -11,6 +10,8 @@
 #include "ui/FormSettings.h"
 #include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
+#include "ui/RecentMenu.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,67 +20,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
-TfrmMain* frmMain = nullptr;
-
 namespace {
 QString ToQt(const std::string& s) {
     return QString::fromStdString(s);
 }
-
-// A recent-list submenu as the core's menu builder sees it.
-class TQtMenuBuilder final : public IMenuBuilder {
-public:
-    explicit TQtMenuBuilder(QMenu* menu) : FMenu(menu) {}
-
-    void ClearItems() override {
-        // "Clear list" and "Remove obsolete entries" rebuild the menu from inside their own
-        // triggered signal, so the actions are only detached now and deleted after it returns.
-        for (QAction* action : FMenu->actions()) {
-            FMenu->removeAction(action);
-            action->deleteLater();
-        }
-    }
-
-    void AddItem(const std::string& caption, bool enabled, std::function<void()> onClick) override {
-        QAction* action = FMenu->addAction(ToQt(caption));
-        action->setEnabled(enabled);
-        if (onClick)
-            QObject::connect(action, &QAction::triggered, action, [onClick] { onClick(); });
-    }
-
-    void AddSeparator() override { FMenu->addSeparator(); }
-
-private:
-    QMenu* FMenu;
-};
-
-// The monitors as Qt sees them, for the check of the stored window position.
-class TQtScreenGeometry final : public IScreenGeometry {
-public:
-    std::vector<TMonitorRect> Monitors() const override {
-        std::vector<TMonitorRect> monitors;
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            const QRect r = screen->geometry();
-            monitors.push_back({r.left(), r.top(), r.width(), r.height()});
-        }
-        return monitors;
-    }
-    int ScreenWidth() const override { return VirtualSize().width(); }
-    int ScreenHeight() const override { return VirtualSize().height(); }
-
-private:
-    static QSize VirtualSize() {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->virtualSize() : QSize();
-    }
-};
 
 void SetMenuEnabled(QMenu* menu, bool enabled) {
     // Disabling the menu alone would leave its items' shortcuts working.
@@ -90,7 +40,8 @@ void SetMenuEnabled(QMenu* menu, bool enabled) {
 } // namespace
 
 TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
-    : QMainWindow(parent), FArgs(std::move(args)), FCollector(std::make_unique<TProjectChecker>()) {
+    : QMainWindow(parent), FArgs(std::move(args)), FCollector(std::make_unique<TProjectChecker>()),
+      FLog(std::make_unique<TfrmLog>()) {
     setWindowTitle("Quillmark");
     resize(900, 600);
     move(80, 80);
@@ -102,13 +53,11 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     FSpellPage = new TfrmSpellCheck;
     EmbedPage(FTabOrderPage, tsTabOrder);
     EmbedPage(FSpellPage, tsSpelling);
+    FAbout = new TfrmAbout(this);
+    FSettingsDialog = new TfrmSettings(this);
 }
 
-TfrmMain::~TfrmMain() {
-    // The recent lists outlive the window; they must not keep pointing at its menus.
-    AppSettings.mruProjects.BuildMenu(nullptr, nullptr);
-    AppSettings.mruFolders.BuildMenu(nullptr, nullptr);
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::BuildMenus() {
     miFile = menuBar()->addMenu("&File");
@@ -120,8 +69,6 @@ void TfrmMain::BuildMenus() {
     miOpenRecentFolder = miFile->addMenu("Open recent f&older");
     miFile->addSeparator();
     miFileExit = miFile->addAction("E&xit", this, &TfrmMain::miFileExitClick);
-    FRecentProjectsBuilder = std::make_unique<TQtMenuBuilder>(miOpenRecent);
-    FRecentFoldersBuilder = std::make_unique<TQtMenuBuilder>(miOpenRecentFolder);
 
     miCheck = menuBar()->addMenu("&Check");
     miCheckCurrent = miCheck->addAction("Run &current tab", this, &TfrmMain::miCheckCurrentClick);
@@ -189,11 +136,11 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
     const TfrmMainSettings& geometry = AppSettings.frmMain;
-    move(geometry.x, geometry.y);
+    move(PositionOnCurrentMonitors({geometry.x, geometry.y}));
     resize(geometry.width, geometry.height);
     if (geometry.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    AttachLogWindow();
+    FLog->AttachToProgramLog();
     LogLine("Application started");
     RebuildRecentMenus();
     UpdateStatus();
@@ -280,9 +227,9 @@ void TfrmMain::LogCollectedFindings() {
 }
 
 void TfrmMain::RebuildRecentMenus() {
-    const TMruClickEvent open = [this](const std::string& path) { OpenProjectPath(path); };
-    AppSettings.mruProjects.BuildMenu(FRecentProjectsBuilder.get(), open);
-    AppSettings.mruFolders.BuildMenu(FRecentFoldersBuilder.get(), open);
+    const TRecentOpenEvent open = [this](const std::string& path) { OpenProjectPath(path); };
+    FillRecentMenu(miOpenRecent, AppSettings.mruProjects, open);
+    FillRecentMenu(miOpenRecentFolder, AppSettings.mruFolders, open);
 }
 
 void TfrmMain::FormDropFiles(const std::vector<std::string>& paths) {
@@ -320,9 +267,9 @@ bool TfrmMain::AnyCheckRunning() const {
 
 void TfrmMain::UpdateStatus() {
     pcChecks->setTabText(pcChecks->indexOf(tsTabOrder),
-                         ToQt(Format("TabOrder (%d)", FTabOrderPage->ShownCount())));
+                         ToQt(Format("TabOrder (%d)", FTabOrderPage->Model().ShownCount())));
     pcChecks->setTabText(pcChecks->indexOf(tsSpelling),
-                         ToQt(Format("Spelling (%d)", FSpellPage->ShownCount())));
+                         ToQt(Format("Spelling (%d)", FSpellPage->Model().ShownCount())));
     const bool idle = !AnyCheckRunning();
     for (QMenu* menu : {miFile, miCheck, miSettings})
         SetMenuEnabled(menu, idle);
@@ -363,7 +310,7 @@ void TfrmMain::miCheckAllClick() {
 }
 
 void TfrmMain::miSettingsClick() {
-    if (frmSettings->exec() != QDialog::Accepted)
+    if (FSettingsDialog->exec() != QDialog::Accepted)
         return;
     SaveSettings(this);
     FTabOrderPage->UpdateInfo();
@@ -373,13 +320,13 @@ void TfrmMain::miSettingsClick() {
 }
 
 void TfrmMain::miViewLogClick() {
-    frmLog->show();
-    frmLog->raise();
-    frmLog->activateWindow();
+    FLog->show();
+    FLog->raise();
+    FLog->activateWindow();
 }
 
 void TfrmMain::miAboutClick() {
-    frmAbout->exec();
+    FAbout->exec();
 }
 
 void TfrmMain::miFileExitClick() {
@@ -394,36 +341,11 @@ int RunWindowMode(int argc, char** argv) {
     // The main window decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const TQtScreenGeometry screen;
-    AppSettings.Screen = &screen;
     AppSettings.Load();
 
-    {
-        const std::vector<std::string> args(argv + 1, argv + argc);
-        auto main = std::make_unique<TfrmMain>(args);
-        frmMain = main.get();
-        auto about = std::make_unique<TfrmAbout>(main.get());
-        frmAbout = about.get();
-        auto log = std::make_unique<TfrmLog>();
-        frmLog = log.get();
-        auto settings = std::make_unique<TfrmSettings>(main.get());
-        frmSettings = settings.get();
-        QObject::connect(main.get(), &TfrmMain::Closed, &app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
-        main->show();
-        QApplication::exec();
-
-        // The dialogs go before the main window that is their parent; the log window detaches
-        // itself from the program log when it goes.
-        settings.reset();
-        log.reset();
-        about.reset();
-        main.reset();
-        frmSettings = nullptr;
-        frmLog = nullptr;
-        frmAbout = nullptr;
-        frmMain = nullptr;
-    }
-    AppSettings.Screen = nullptr;
+    TfrmMain main(std::vector<std::string>(argv + 1, argv + argc));
+    QObject::connect(&main, &TfrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    main.show();
+    QApplication::exec();
     return 0;
 }

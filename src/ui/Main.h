@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
-class IMenuBuilder;
 class QAction;
 class QLabel;
 class QMenu;
 class QTabWidget;
 class TProjectChecker;
+class TfrmAbout;
 class TfrmCheckBase;
+class TfrmLog;
+class TfrmSettings;
 class TfrmSpellCheck;
 class TfrmTabOrderCheck;
 
-// The main window: one open project (a project file or a folder) and one tab per check.
+// The main window: one open project (a project file or a folder) and one tab per check. It owns
+// the program's other windows.
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -45,6 +48,7 @@ public:
 
     TfrmTabOrderCheck* TabOrderPage() const { return FTabOrderPage; }
     TfrmSpellCheck* SpellPage() const { return FSpellPage; }
+    TfrmLog& LogWindow() const { return *FLog; }
     const std::vector<std::string>& Files() const { return FFiles; }
     const std::string& ProjectPath() const { return FProjectPath; }
 
@@ -93,11 +97,12 @@ private:
     std::vector<std::string> FFiles;
     TfrmTabOrderCheck* FTabOrderPage;
     TfrmSpellCheck* FSpellPage;
-    std::unique_ptr<IMenuBuilder> FRecentProjectsBuilder;
-    std::unique_ptr<IMenuBuilder> FRecentFoldersBuilder;
+    TfrmAbout* FAbout;
+    TfrmSettings* FSettingsDialog;
+    // A window of its own, not a child: it goes with this one, and takes the program log
+    // with it.
+    std::unique_ptr<TfrmLog> FLog;
 };
-
-extern TfrmMain* frmMain;
 
 // The window mode: everything but "--check". Returns the exit status.
 int RunWindowMode(int argc, char** argv);

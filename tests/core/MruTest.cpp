@@ -19,44 +19,6 @@ TMru MruOf(const std::vector<std::string>& paths) {
     return mru;
 }
 
-// Keeps its items like a toolkit menu does: a click runs the handler stored in the item itself,
-// so a handler that rebuilds the menu destroys itself while it runs.
-class TFakeMenu : public IMenuBuilder {
-public:
-    struct TItem {
-        std::string Caption;
-        bool Enabled;
-        std::function<void()> OnClick;
-    };
-
-    void ClearItems() override { Items.clear(); }
-    void AddItem(const std::string& caption, bool enabled, std::function<void()> onClick) override {
-        Items.push_back({caption, enabled, std::move(onClick)});
-    }
-    void AddSeparator() override { Items.push_back({"-", false, nullptr}); }
-
-    // Captions top to bottom, disabled ones in parentheses.
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> shown;
-        for (const TItem& item : Items)
-            shown.push_back(item.Enabled ? item.Caption : "(" + item.Caption + ")");
-        return shown;
-    }
-
-    void Click(const std::string& caption) {
-        for (TItem& item : Items)
-            if (item.Caption == caption) {
-                ASSERT_TRUE(item.Enabled);
-                ASSERT_TRUE(item.OnClick);
-                item.OnClick();
-                return;
-            }
-        FAIL() << "no item " << caption;
-    }
-
-    std::vector<TItem> Items;
-};
-
 using TStrings = std::vector<std::string>;
 } // namespace
 
@@ -105,66 +67,11 @@ TEST(Mru, SavesOldestFirst) {
               R"(["/first.cbproj","/second.cbproj"])");
 }
 
-TEST(MruMenu, ShowsNewestFirstThenTheCommands) {
-    TFakeMenu menu;
-    menu.AddItem("left over", true, nullptr);
-
-    TMru mru = MruOf({"/old", "/a&b", "/new"});
-    mru.BuildMenu(&menu, nullptr);
-    EXPECT_EQ(menu.Shown(),
-              (TStrings{"/new", "/a&b", "/old", "(-)", "Remove obsolete entries", "Clear list"}));
-
-    TMru empty;
-    empty.BuildMenu(&menu, nullptr);
-    EXPECT_EQ(menu.Shown(),
-              (TStrings{"(- empty -)", "(-)", "Remove obsolete entries", "Clear list"}));
-}
-
-TEST(MruMenu, AnEntryThatReopensAndRebuildsGetsItsPathIntact) {
-    TFakeMenu menu;
-    TMru mru = MruOf({"/projects/one.cbproj", "/projects/two.cbproj"});
-    TStrings opened;
-    TMruClickEvent open = [&](const std::string& path) {
-        // What the main window does: record the path as newest and rebuild the menu.
-        mru.Add(path);
-        mru.BuildMenu(&menu, open);
-        opened.push_back(path);
-    };
-    mru.BuildMenu(&menu, open);
-
-    menu.Click("/projects/one.cbproj");
-    EXPECT_EQ(opened, TStrings{"/projects/one.cbproj"});
-    EXPECT_EQ(menu.Shown().front(), "/projects/one.cbproj");
-
-    menu.Click("/projects/two.cbproj");
-    EXPECT_EQ(opened, (TStrings{"/projects/one.cbproj", "/projects/two.cbproj"}));
-}
-
-TEST(MruMenu, ClearListEmptiesTheListAndTheMenu) {
-    TFakeMenu menu;
-    TMru mru = MruOf({"/a", "/b"});
-    mru.BuildMenu(&menu, nullptr);
-
-    menu.Click("Clear list");
-    EXPECT_EQ(mru.Count(), 0);
-    EXPECT_EQ(menu.Shown(),
-              (TStrings{"(- empty -)", "(-)", "Remove obsolete entries", "Clear list"}));
-}
-
-TEST(MruMenu, RemoveObsoleteKeepsFilesAndFoldersAndTheClickHandler) {
+TEST(Mru, RemoveObsoleteKeepsExistingFilesAndFolders) {
     TTempDir dir;
     WriteTestFile(dir / "app.cbproj", "");
     std::filesystem::create_directory(dir / "src");
-    TFakeMenu menu;
     TMru mru = MruOf({dir / "gone.cbproj", dir / "app.cbproj", dir / "src", dir / "gone", ""});
-    std::string clicked;
-    mru.BuildMenu(&menu, [&](const std::string& path) { clicked = path; });
-
-    menu.Click("Remove obsolete entries");
+    mru.RemoveObsolete();
     EXPECT_EQ(mru.Items(), (TStrings{dir / "app.cbproj", dir / "src"}));
-    EXPECT_EQ(menu.Shown(), (TStrings{dir / "src", dir / "app.cbproj", "(-)",
-                                      "Remove obsolete entries", "Clear list"}));
-
-    menu.Click(dir / "app.cbproj");
-    EXPECT_EQ(clicked, dir / "app.cbproj");
 }

@@ -1,7 +1,6 @@
 #include "core/Settings.h"
 #include "TestUtil.h"
 #include "core/FileUtil.h"
-#include "core/TextUtil.h"
 
 #include <climits>
 #include <filesystem>
@@ -342,71 +341,7 @@ TEST(SettingsFile, HugeArraysAreRead) {
     EXPECT_EQ(settings.mruProjects.Items().back(), "/m/99999");
 }
 
-namespace {
-class TFakeScreen : public IScreenGeometry {
-public:
-    TFakeScreen(std::vector<TMonitorRect> monitors, int width, int height)
-        : FMonitors(std::move(monitors)), FWidth(width), FHeight(height) {}
-    std::vector<TMonitorRect> Monitors() const override { return FMonitors; }
-    int ScreenWidth() const override { return FWidth; }
-    int ScreenHeight() const override { return FHeight; }
-
-private:
-    std::vector<TMonitorRect> FMonitors;
-    int FWidth;
-    int FHeight;
-};
-
-struct TPositionCase {
-    const char* Name;
-    std::vector<TMonitorRect> Monitors;
-    int ScreenWidth, ScreenHeight;
-    int X, Y;
-    bool Stays;
-};
-} // namespace
-
-class StoredPosition : public testing::TestWithParam<TPositionCase> {};
-
-TEST_P(StoredPosition, StaysOnlyWhenAMonitorHoldsIt) {
-    const TPositionCase& c = GetParam();
-    const TFakeScreen screen(c.Monitors, c.ScreenWidth, c.ScreenHeight);
-    TAppSettings settings("unused.cfg");
-    settings.Screen = &screen;
-    settings.FromText(Format(R"({"frmMain": {"x": %d, "y": %d, "width": 640, "height": 480,
-                                             "maximized": true}})",
-                             c.X, c.Y));
-    EXPECT_EQ(settings.frmMain.x, c.Stays ? c.X : 80);
-    EXPECT_EQ(settings.frmMain.y, c.Stays ? c.Y : 80);
-    EXPECT_EQ(settings.frmMain.width, 640);
-    EXPECT_EQ(settings.frmMain.height, 480);
-    EXPECT_TRUE(settings.frmMain.maximized);
-}
-
-namespace {
-const std::vector<TMonitorRect> OneMonitor{{0, 0, 1920, 1080}};
-const std::vector<TMonitorRect> TwoMonitors{{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}};
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(
-    SettingsFile, StoredPosition,
-    testing::Values(
-        TPositionCase{"FarAwayOnOneMonitor", OneMonitor, 1920, 1080, -5000, -5000, false},
-        TPositionCase{"InsideOneMonitor", OneMonitor, 1920, 1080, 100, 200, true},
-        TPositionCase{"LeftOfTheMonitor", OneMonitor, 1920, 1080, -1, 200, false},
-        TPositionCase{"AboveTheMonitor", OneMonitor, 1920, 1080, 100, -1, false},
-        TPositionCase{"WithinTheMarginRight", OneMonitor, 1920, 1080, 1959, 1119, true},
-        TPositionCase{"PastTheMarginRight", OneMonitor, 1920, 1080, 1960, 100, false},
-        TPositionCase{"PastTheMarginBelow", OneMonitor, 1920, 1080, 100, 1120, false},
-        // The whole screen's size counts, not the monitor's own.
-        TPositionCase{"ScreenWiderThanMonitor", {{0, 0, 800, 600}}, 1920, 1080, 1500, 900, true},
-        // The toolkit reporting only the first monitor's size must not lose the second one.
-        TPositionCase{"OnTheSecondMonitor", TwoMonitors, 1920, 1080, 2500, 300, true},
-        TPositionCase{"RightOfBothMonitors", TwoMonitors, 1920, 1080, 3880, 300, false},
-        TPositionCase{"NoMonitorAtAll", {}, 1920, 1080, 100, 100, false}),
-    [](const testing::TestParamInfo<TPositionCase>& info) { return info.param.Name; });
-
-TEST(SettingsFile, WithoutAScreenThePositionIsTakenAsItIs) {
+TEST(SettingsFile, TheStoredPositionIsTakenAsItIs) {
     TAppSettings settings("unused.cfg");
     settings.FromText(R"({"frmMain": {"x": -5000, "y": -5000}})");
     EXPECT_EQ(settings.frmMain.x, -5000);

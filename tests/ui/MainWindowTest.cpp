@@ -1,6 +1,8 @@
 #include "TestUtil.h"
 #include "core/FileUtil.h"
+#include "core/Log.h"
 #include "core/Settings.h"
+#include "ui/FormLog.h"
 #include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
 #include "ui/Main.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -131,12 +134,12 @@ private slots:
         AppSettings.spelling.enabled = false;
         TfrmMain main;
         main.OpenProjectPath(project + "/Project1.cbproj");
-        QVERIFY(main.TabOrderPage()->Checker().Findings.Count() > 0);
-        // The collected "not found" finding heads both pages.
-        const int tabOrderShown = main.TabOrderPage()->Checker().Findings.Count() + 1;
+        // The collected "not found" finding shows on both pages, next to the run's findings.
+        const int tabOrderShown = main.TabOrderPage()->Model().FindingCount();
+        QVERIFY(tabOrderShown > 1);
         QCOMPARE(main.pcChecks->tabText(0), QString("TabOrder (%1)").arg(tabOrderShown));
         QCOMPARE(main.pcChecks->tabText(1), QString("Spelling (1)"));
-        QCOMPARE(main.SpellPage()->ShownFinding(0)->Message,
+        QCOMPARE(main.SpellPage()->Model().ShownFinding(0)->Message,
                  std::string("File listed in project not found: Gone.cpp"));
     }
 
@@ -207,6 +210,16 @@ private slots:
         QCOMPARE(saved.frmMain.width, 760);
     }
 
+    void AStoredPositionOnNoMonitorIsMovedIntoView() {
+        AppSettings.frmMain = {-5000, -5000, 700, 500, false};
+        TfrmMain main;
+        main.show();
+        QCOMPARE(main.pos(), QPoint(80, 80));
+        QCOMPARE(main.size(), QSize(700, 500));
+        // Only the window moves; the stored numbers change when it closes.
+        QCOMPARE(AppSettings.frmMain.x, -5000);
+    }
+
     void FailedSaveStillCloses() {
         AppSettings.FileName = *FDir / "missing-folder/quillmark.cfg";
         TfrmMain main;
@@ -216,6 +229,23 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains("Cannot save settings"), qPrintable(messages.first()));
+    }
+
+    void TheLogWindowHoldsTheProgramLogWhileTheMainWindowLasts() {
+        {
+            TfrmMain main;
+            main.show();
+            LogLine("while the window lasts");
+            qWarning("a message from Qt");
+            const QString text = main.LogWindow().memo->toPlainText();
+            QVERIFY2(text.contains(" while the window lasts\n"), qPrintable(text));
+            QVERIFY2(text.contains(" a message from Qt"), qPrintable(text));
+        }
+        // Qt's messages are back with the handler from before, the test's own, which must see
+        // this one; the program log goes to standard error again instead of the window gone.
+        QTest::ignoreMessage(QtWarningMsg, "after the window");
+        qWarning("after the window");
+        LogLine("after the window");
     }
 
     void RunAllWithoutProjectAsksTwice() {

@@ -1,0 +1,4 @@
+#pragma once
+
+// The check that a page runs.
+enum class TCheckKind { TabOrder, Spelling };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+// Where the main window goes when its stored position lies on no monitor.
+inline constexpr QPoint FallbackWindowPosition{80, 80};
+
+// The stored top-left corner of a window when some monitor holds it, else
+// FallbackWindowPosition. A monitor holds a point from its own top-left corner on, across the
+// size of the whole screen plus a margin of 40 pixels: the window system may report only the
+// first monitor's size, and a window on another one must not be lost to that.
+QPoint PositionOnSomeMonitor(QPoint stored, const std::vector<QRect>& monitors, QSize screenSize);
+
+// The same over the monitors and screen size that the window system reports now.
+QPoint PositionOnCurrentMonitors(QPoint stored);
