@@ -25,18 +25,22 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/quillmark.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/resources/quillmark.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# The page benchmark needs Qt and the window layer, and has its own main (Qt's application
-# object must outlive every widget). bench/CMakeLists.txt, read later, may make the target itself
-# (with quillmark_lib and benchmark_main, whose main then goes unused); either way the window
-# layer is linked in once every folder has been read.
+# The window benchmarks (bench/ui_*_bench.cpp) need Qt and the window layer, and have their own
+# main (Qt's application object must outlive every widget). bench/CMakeLists.txt, read later,
+# may make their targets itself (with quillmark_lib and benchmark_main, whose main then goes
+# unused); either way the window layer is linked in once every folder has been read.
 if(QM_BUILD_BENCH)
-  function(qm_ui_page_bench)
-    if(NOT TARGET ui_page_bench)
-      find_package(benchmark REQUIRED)
-      add_executable(ui_page_bench ${CMAKE_SOURCE_DIR}/bench/ui_page_bench.cpp)
-      target_link_libraries(ui_page_bench PRIVATE benchmark::benchmark)
-    endif()
-    target_link_libraries(ui_page_bench PRIVATE qm_ui Qt6::Widgets)
+  function(qm_ui_benches)
+    file(GLOB ui_bench_sources ${CMAKE_SOURCE_DIR}/bench/ui_*_bench.cpp)
+    foreach(src ${ui_bench_sources})
+      get_filename_component(name ${src} NAME_WE)
+      if(NOT TARGET ${name})
+        find_package(benchmark REQUIRED)
+        add_executable(${name} ${src})
+        target_link_libraries(${name} PRIVATE benchmark::benchmark)
+      endif()
+      target_link_libraries(${name} PRIVATE qm_ui Qt6::Widgets)
+    endforeach()
   endfunction()
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qm_ui_page_bench)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qm_ui_benches)
 endif()

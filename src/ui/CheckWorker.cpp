@@ -3,6 +3,7 @@
 #include "core/FileUtil.h"
 
 #include <QThread>
+#include <QTimer>
 #include <chrono>
 
 namespace {
@@ -50,7 +51,9 @@ bool TCheckWorker::Start(std::vector<TCheckJob> jobs) {
     FCancel = false;
     FThread = QThread::create([this, jobs = std::move(jobs)] { RunJobs(jobs); });
     connect(FThread, &QThread::finished, this, &TCheckWorker::Finish);
-    FThread->start();
+    // Started from the event loop: whatever the caller does right after Start, a Cancel
+    // included, comes before the first file.
+    QTimer::singleShot(0, FThread, [thread = FThread] { thread->start(); });
     return true;
 }
 
@@ -67,11 +70,13 @@ void TCheckWorker::Finish() {
 }
 
 void TCheckWorker::RunJobs(const std::vector<TCheckJob>& jobs) {
+    // The first check always reports, cancelled or not, so that its page says what it holds;
+    // after a cancel no further check starts.
     for (const TCheckJob& job : jobs) {
-        if (FCancel)
-            return;
         const TCheckOutcome outcome = RunJob(job);
         OnGuiThread([this, outcome] { emit CheckFinished(outcome); });
+        if (FCancel)
+            return;
     }
 }
 
@@ -109,8 +114,7 @@ TCheckOutcome TCheckWorker::RunJob(const TCheckJob& job) {
         outcome.Error = error.what();
     }
     handOver();
-    outcome.Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               TClock::now() - started)
-                               .count();
+    outcome.Milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - started).count();
     return outcome;
 }

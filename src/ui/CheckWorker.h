@@ -43,7 +43,7 @@ public:
     TCheckWorker(const TCheckWorker&) = delete;
     TCheckWorker& operator=(const TCheckWorker&) = delete;
 
-    // Starts the jobs in order; refused (false) while a run is going on.
+    // Starts the jobs in order once the event loop runs; refused (false) while a run is going on.
     bool Start(std::vector<TCheckJob> jobs);
     // Ends the whole run: the current check reports no further file and the next ones do not
     // start.

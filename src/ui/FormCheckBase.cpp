@@ -4,7 +4,9 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
-#include "project/ProjectCheck.h"
+#include "project/CheckConfig.h"
+#include "project/Runner.h"
+#include "ui/CheckWorker.h"
 #include "ui/CsvExport.h"
 #include "ui/FormSettings.h"
 
@@ -28,7 +30,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <chrono>
 
 namespace {
 QString ToQt(const std::string& s) {
@@ -43,15 +44,6 @@ std::vector<TFinding> CopyOf(const TFindingList& findings) {
         copy.push_back(findings.Items(i));
     return copy;
 }
-
-// Keeps the busy cursor up for exactly as long as a run lasts, also when the run throws.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 std::string ParentFolder(const std::string& folder) {
     // folder ends with "/": drop it, then keep everything up to the previous "/".
@@ -79,9 +71,7 @@ const int ColumnWidths[ListColumnCount] = {70, 240, 50, 180, 240};
 
 // ---- TfrmCheckBase: construction ----
 
-TfrmCheckBase::TfrmCheckBase(QWidget* parent)
-    : QWidget(parent), FChecker(std::make_unique<TProjectChecker>()),
-      FModel(new TFindingsModel(this)) {
+TfrmCheckBase::TfrmCheckBase(QWidget* parent) : QWidget(parent), FModel(new TFindingsModel(this)) {
     resize(800, 480);
     BuildTopPanel();
     BuildFindingsList();
@@ -94,9 +84,25 @@ TfrmCheckBase::TfrmCheckBase(QWidget* parent)
     layout->addWidget(pnlTop);
     layout->addWidget(splitter, 1);
     layout->addWidget(pnlProgress);
+    SetWorker(new TCheckWorker(this));
 }
 
 TfrmCheckBase::~TfrmCheckBase() = default;
+
+TCheckWorker& TfrmCheckBase::Worker() const {
+    return *FWorker;
+}
+
+void TfrmCheckBase::SetWorker(TCheckWorker* worker) {
+    if (FWorker)
+        disconnect(FWorker, nullptr, this, nullptr);
+    FWorker = worker;
+    connect(worker, &TCheckWorker::CheckStarted, this, &TfrmCheckBase::CheckStarted);
+    connect(worker, &TCheckWorker::Progress, this, &TfrmCheckBase::CheckProgress);
+    connect(worker, &TCheckWorker::FindingsArrived, this, &TfrmCheckBase::FindingsArrived);
+    connect(worker, &TCheckWorker::CheckFinished, this, &TfrmCheckBase::CheckFinished);
+    connect(worker, &TCheckWorker::RunFinished, this, &TfrmCheckBase::RunFinished);
+}
 
 void TfrmCheckBase::FormCreate() {
     btnRun->setText(ToQt("Run " + CheckName() + " check"));
@@ -227,35 +233,16 @@ void TfrmCheckBase::SetProject(const std::string& path, const std::vector<std::s
 
 void TfrmCheckBase::ClearResults() {
     FModel->Clear();
-    FChecker->Findings.Clear();
     FModel->Append(FCollected);
     ApplyFilter();
 }
 
 void TfrmCheckBase::RunCheck() {
-    if (FRunning || !ReadyToRun())
+    if (FWorker->Running() || !ReadyToRun())
         return;
-    // The list stays empty while the run lasts.
-    FModel->Clear();
-    memoDetails->clear();
-
-    const auto started = std::chrono::steady_clock::now();
-    TRunResult result = RunChecker();
-    const int foundCount = static_cast<int>(result.Findings.size());
-    // The collected findings come first in the list again, then the run's.
-    FModel->Append(FCollected);
-    FModel->Append(std::move(result.Findings));
-    if (!result.Failure.empty()) {
-        QMessageBox::critical(this, "Quillmark", ToQt(result.Failure));
-        return;
-    }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
-    LogLine(Format("%s: checked %d files in %d ms, %d findings", CheckName().c_str(),
-                   static_cast<int>(FFiles->size()), static_cast<int>(elapsed.count()),
-                   foundCount));
-    ApplyFilter();
-    UpdateInfo();
+    std::vector<TCheckJob> jobs;
+    jobs.push_back(MakeJob());
+    FWorker->Start(std::move(jobs));
 }
 
 bool TfrmCheckBase::ReadyToRun() {
@@ -270,51 +257,79 @@ bool TfrmCheckBase::ReadyToRun() {
     return true;
 }
 
-// The one place where the check runs.
-TfrmCheckBase::TRunResult TfrmCheckBase::RunChecker() {
-    TRunResult result;
-    try {
-        SetRunning(true);
-        const TBusyCursor busy;
-        FChecker->Run(*FFiles, CheckKind() == TCheckKind::TabOrder,
-                      CheckKind() == TCheckKind::Spelling,
-                      [this](const std::string& msg, int current, int total, bool& cancel) {
-                          Progress(msg, current, total, cancel);
-                      });
-    } catch (const std::exception& error) {
-        result.Failure = error.what();
-    }
-    SetRunning(false);
-    result.Findings = TakeCheckerFindings();
-    return result;
+TCheckJob TfrmCheckBase::MakeJob() {
+    TCheckConfig config = MakeCheckConfig(AppSettings);
+    config.DoTabOrder = CheckKind() == TCheckKind::TabOrder;
+    config.DoSpelling = CheckKind() == TCheckKind::Spelling;
+    FRunner = std::make_shared<TCheckRunner>(std::move(config));
+    SetRunning(true);
+    FCheckStarted = false;
+    progressBar->setValue(0);
+    lblInfo->setText("Waiting for the check before this one");
+    return {CheckKind(), FRunner, *FFiles};
 }
 
-std::vector<TFinding> TfrmCheckBase::TakeCheckerFindings() {
-    TFindingList& findings = FChecker->Findings;
-    std::vector<TFinding> taken;
-    taken.reserve(static_cast<size_t>(findings.Count()));
-    for (int i = 0; i < findings.Count(); ++i)
-        taken.push_back(std::move(findings.Items(i)));
-    findings.Clear();
-    return taken;
+void TfrmCheckBase::CheckStarted(TCheckKind kind, int total) {
+    if (kind != CheckKind())
+        return;
+    FCheckStarted = true;
+    memoDetails->clear();
+    // The collected findings head the list again; the run's follow as they come.
+    ClearResults();
+    progressBar->setMaximum(std::max(total, 1));
+    lblInfo->setText("Checking...");
+}
+
+void TfrmCheckBase::CheckProgress(TCheckKind kind, int done, int total, const QString& file) {
+    if (kind != CheckKind())
+        return;
+    progressBar->setValue(done);
+    lblInfo->setText(QString("%1 of %2 files: %3").arg(done).arg(total).arg(file));
+}
+
+void TfrmCheckBase::FindingsArrived(TCheckKind kind, std::vector<TFinding>& batch) {
+    if (kind != CheckKind())
+        return;
+    FModel->Append(std::move(batch));
+    ShownListChanged();
+}
+
+void TfrmCheckBase::CheckFinished(const TCheckOutcome& outcome) {
+    if (outcome.Kind != CheckKind())
+        return;
+    if (!outcome.Error.empty()) {
+        lblInfo->setText(ToQt("Check failed: " + outcome.Error));
+        QMessageBox::critical(this, "Quillmark", ToQt(outcome.Error));
+        return;
+    }
+    const int total = static_cast<int>(FFiles->size());
+    if (outcome.Totals.Cancelled) {
+        const std::string partial =
+            Format("Cancelled: findings of %d of %d files", outcome.Reported, total);
+        LogLine(CheckName() + ": " + partial);
+        lblInfo->setText(ToQt(partial));
+        return;
+    }
+    LogLine(Format("%s: checked %d files in %d ms, %d findings", CheckName().c_str(), total,
+                   static_cast<int>(outcome.Milliseconds), outcome.Findings));
+    UpdateInfo();
+}
+
+void TfrmCheckBase::RunFinished() {
+    if (!FRunning)
+        return;
+    SetRunning(false);
+    // A check the cancel kept from starting still shows its last list.
+    if (!FCheckStarted)
+        UpdateInfo();
 }
 
 void TfrmCheckBase::SetRunning(bool value) {
     FRunning = value;
     pnlProgress->setVisible(value);
     btnRun->setEnabled(!value);
-    if (!value)
-        FCancelRequested = false;
     if (OnStateChanged)
         OnStateChanged(this);
-}
-
-void TfrmCheckBase::Progress(const std::string& msg, int current, int total, bool& cancel) {
-    progressBar->setMaximum(total);
-    progressBar->setValue(current);
-    lblInfo->setText(ToQt(msg));
-    QCoreApplication::processEvents();
-    cancel = FCancelRequested;
 }
 
 void TfrmCheckBase::btnRunClick() {
@@ -322,7 +337,7 @@ void TfrmCheckBase::btnRunClick() {
 }
 
 void TfrmCheckBase::btnCancelClick() {
-    FCancelRequested = true;
+    FWorker->Cancel();
 }
 
 // ---- shown list ----

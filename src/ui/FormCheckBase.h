@@ -4,6 +4,7 @@
 #include "ui/CheckKind.h"
 #include "ui/FindingsModel.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -20,13 +21,17 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTableView;
-class TProjectChecker;
+class TCheckRunner;
+class TCheckWorker;
 class TfrmCheckBase;
+struct TCheckJob;
+struct TCheckOutcome;
 
 using TPageEvent = std::function<void(TfrmCheckBase* page)>;
 
 // A page that runs one check over the open project and shows, filters, sorts, exports and acts
-// on its findings, which its model holds.
+// on its findings, which its model holds. Its check runs on a worker, its own or one the main
+// window shares between its pages; findings show as they arrive.
 class TfrmCheckBase : public QWidget {
     Q_OBJECT
 public:
@@ -37,13 +42,22 @@ public:
     // the findings made while the project's files were collected; they head every shown list.
     void SetProject(const std::string& path, const std::vector<std::string>& files,
                     const TFindingList& collected);
+    // Runs the page's check alone; does nothing while the worker runs.
     void RunCheck();
+    // Whether a project is open and the check enabled; says what is missing when not.
+    bool ReadyToRun();
+    // The page's check over the project's files, with the current settings. The page keeps its
+    // runner, for suggestions and added words. Also marks the page as part of the coming run.
+    TCheckJob MakeJob();
+    void SetWorker(TCheckWorker* worker);
+    TCheckWorker& Worker() const;
     void ApplyFilter();
     virtual void UpdateInfo() = 0;
     bool Running() const { return FRunning; }
     TFindingsModel& Model() { return *FModel; }
     const TFindingsModel& Model() const { return *FModel; }
-    TProjectChecker& Checker() { return *FChecker; }
+    // The runner of the last run; nullptr before the first.
+    TCheckRunner* Runner() const { return FRunner.get(); }
 
     TPageEvent OnStateChanged;
     TPageEvent OnIgnoreListChanged;
@@ -63,7 +77,6 @@ public:
     void SetRunning(bool value);
     const TFinding* SelectedFinding() const;
     void BuildIgnoreFolderMenu(const TFinding* finding);
-    void Progress(const std::string& msg, int current, int total, bool& cancel);
 
     void btnRunClick();
     void btnCancelClick();
@@ -102,29 +115,29 @@ protected:
     void AddDetailsLine(const std::string& line);
 
 private:
-    struct TRunResult {
-        // What the check found, also when it stopped short.
-        std::vector<TFinding> Findings;
-        // Why it stopped short; empty when it did not.
-        std::string Failure;
-    };
-
     void BuildTopPanel();
     void BuildFindingsList();
     void BuildProgressPanel();
     void BuildPopupMenu();
-    bool ReadyToRun();
-    TRunResult RunChecker();
-    std::vector<TFinding> TakeCheckerFindings();
     void ShownListChanged();
     void AddIgnoredPath(const std::string& path);
 
-    std::unique_ptr<TProjectChecker> FChecker;
+    // What the worker reports; each slot ignores the other checks' reports.
+    void CheckStarted(TCheckKind kind, int total);
+    void CheckProgress(TCheckKind kind, int done, int total, const QString& file);
+    void FindingsArrived(TCheckKind kind, std::vector<TFinding>& batch);
+    void CheckFinished(const TCheckOutcome& outcome);
+    void RunFinished();
+
     TFindingsModel* FModel;
+    QPointer<TCheckWorker> FWorker;
+    std::shared_ptr<TCheckRunner> FRunner;
     const std::vector<std::string>* FFiles = nullptr;
     std::string FProjectPath;
     // Copied from the main window's collection; every run's findings come after them.
     std::vector<TFinding> FCollected;
+    // From MakeJob until the run the job belongs to has ended.
     bool FRunning = false;
-    bool FCancelRequested = false;
+    // Whether the worker has begun this page's check in the current run.
+    bool FCheckStarted = false;
 };

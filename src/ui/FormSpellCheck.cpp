@@ -2,13 +2,13 @@
 
 #include "core/Settings.h"
 #include "core/TextUtil.h"
-#include "project/ProjectCheck.h"
+#include "core/WordSet.h"
+#include "project/Runner.h"
 #include "ui/FormSettings.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <unordered_set>
 
 namespace {
 const char* const AddWordCaption = "Add word to ignore list";
@@ -42,23 +42,19 @@ void TfrmSpellCheck::UpdateInfo() {
         " (+ dict/technical.txt and ignore list). Change in Settings / Spelling."));
 }
 
-// Hides the words of the ignore list: the same comparison as TSpellSettings::IsIgnoredWord,
-// against the list folded once per filtering instead of once per finding.
+// Hides the words of the ignore list, also those added since the findings were made.
 TFindingPredicate TfrmSpellCheck::FindingPredicate() const {
-    std::unordered_set<std::string> ignored;
-    for (const std::string& word : AppSettings.spelling.ignoreWords)
-        ignored.insert(Utf8CaseFold(word));
-    return [ignored = std::move(ignored)](const TFinding& finding) {
-        return finding.Word.empty() || !ignored.contains(Utf8CaseFold(finding.Word));
+    return [ignored = TWordSet(AppSettings.spelling.ignoreWords)](const TFinding& finding) {
+        return finding.Word.empty() || !ignored.Contains(finding.Word);
     };
 }
 
 void TfrmSpellCheck::ShowDetails(const TFinding& finding) {
     TfrmCheckBase::ShowDetails(finding);
-    if (finding.Word.empty())
+    if (finding.Word.empty() || !Runner())
         return;
     std::vector<std::string> suggestions;
-    Checker().Suggest(finding.Word, suggestions);
+    Runner()->Speller().Suggest(finding.Word, suggestions, AppSettings.spelling.maxSuggestions);
     if (!suggestions.empty())
         AddDetailsLine("Suggestions: " + Join(suggestions, ", "));
 }
@@ -77,7 +73,9 @@ void TfrmSpellCheck::miAddWordClick() {
         return;
     const std::string word = finding->Word;
     AppSettings.spelling.ignoreWords.push_back(word);
-    Checker().AddIgnoredWord(word);
+    // A run still going skips the word from here on.
+    if (Runner())
+        Runner()->Speller().AddIgnoredWord(word);
     SaveSettings(this);
     ApplyFilter();
 }

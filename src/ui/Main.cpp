@@ -4,7 +4,9 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
-#include "project/ProjectCheck.h"
+#include "project/CheckConfig.h"
+#include "project/Collector.h"
+#include "ui/CheckWorker.h"
 #include "ui/FormAbout.h"
 #include "ui/FormLog.h"
 #include "ui/FormSettings.h"
@@ -40,7 +42,7 @@ void SetMenuEnabled(QMenu* menu, bool enabled) {
 } // namespace
 
 TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
-    : QMainWindow(parent), FArgs(std::move(args)), FCollector(std::make_unique<TProjectChecker>()),
+    : QMainWindow(parent), FArgs(std::move(args)), FWorker(new TCheckWorker(this)),
       FLog(std::make_unique<TfrmLog>()) {
     setWindowTitle("Quillmark");
     resize(900, 600);
@@ -53,6 +55,7 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     FSpellPage = new TfrmSpellCheck;
     EmbedPage(FTabOrderPage, tsTabOrder);
     EmbedPage(FSpellPage, tsSpelling);
+    connect(FWorker, &TCheckWorker::RunFinished, this, &TfrmMain::UpdateStatus);
     FAbout = new TfrmAbout(this);
     FSettingsDialog = new TfrmSettings(this);
 }
@@ -119,6 +122,7 @@ void TfrmMain::EmbedPage(TfrmCheckBase* page, QWidget* sheet) {
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
+    page->SetWorker(FWorker);
     page->OnStateChanged = [this](TfrmCheckBase*) { UpdateStatus(); };
     page->OnIgnoreListChanged = [this](TfrmCheckBase*) { RefilterAll(); };
     page->show();
@@ -188,12 +192,10 @@ void TfrmMain::OpenProjectPath(const std::string& path) {
         QMessageBox::critical(this, "Open", ToQt("Not found: " + expanded));
         return;
     }
-    // Collected into a list of its own: a project file that cannot be read leaves the open
-    // project as it was.
-    std::vector<std::string> files;
-    FCollector->Findings.Clear();
+    // A project file that cannot be read leaves the open project as it was.
+    TCollection collection;
     try {
-        FCollector->Collect(expanded, files);
+        collection = Collect(expanded, MakeCheckConfig(AppSettings).Collect);
     } catch (const std::exception& error) {
         QMessageBox::critical(this, "Open", ToQt(error.what()));
         return;
@@ -202,21 +204,37 @@ void TfrmMain::OpenProjectPath(const std::string& path) {
     (isFolder ? AppSettings.mruFolders : AppSettings.mruProjects).Add(expanded);
     RebuildRecentMenus();
     lblProject->setText(ToQt(expanded));
-    FFiles = std::move(files);
+    FFiles = std::move(collection.Files);
+    FCollected = std::move(collection.Findings);
     LogLine(Format("Project [%s]: %d files", expanded.c_str(), static_cast<int>(FFiles.size())));
     LogCollectedFindings();
-    FTabOrderPage->SetProject(expanded, FFiles, FCollector->Findings);
-    FSpellPage->SetProject(expanded, FFiles, FCollector->Findings);
+    FTabOrderPage->SetProject(expanded, FFiles, FCollected);
+    FSpellPage->SetProject(expanded, FFiles, FCollected);
+    UpdateStatus();
     if (!AppSettings.general.checkOnOpen)
         return;
-    if (AppSettings.tabOrder.enabled)
-        FTabOrderPage->RunCheck();
-    if (AppSettings.spelling.enabled)
-        FSpellPage->RunCheck();
+    std::vector<TfrmCheckBase*> enabled;
+    for (TfrmCheckBase* page : std::initializer_list<TfrmCheckBase*>{FTabOrderPage, FSpellPage})
+        if (page->CheckEnabled())
+            enabled.push_back(page);
+    RunChecks(enabled);
+}
+
+// One run of the pages' checks, in the order given, for those ready to run.
+void TfrmMain::RunChecks(const std::vector<TfrmCheckBase*>& pages) {
+    if (FWorker->Running())
+        return;
+    std::vector<TCheckJob> jobs;
+    for (TfrmCheckBase* page : pages)
+        if (page->ReadyToRun())
+            jobs.push_back(page->MakeJob());
+    if (!jobs.empty())
+        FWorker->Start(std::move(jobs));
+    UpdateStatus();
 }
 
 void TfrmMain::LogCollectedFindings() {
-    const TFindingList& findings = FCollector->Findings;
+    const TFindingList& findings = FCollected;
     for (int i = 0; i < findings.Count(); ++i) {
         const TFinding& f = findings.Items(i);
         LogLine(Format("%s(%d): [%s/%s] %s: %s", f.FileName.c_str(), f.Line,
@@ -262,7 +280,7 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 // ---- state ----
 
 bool TfrmMain::AnyCheckRunning() const {
-    return FTabOrderPage->Running() || FSpellPage->Running();
+    return FWorker->Running();
 }
 
 void TfrmMain::UpdateStatus() {
@@ -299,14 +317,13 @@ void TfrmMain::miOpenFolderClick() {
 
 void TfrmMain::miCheckCurrentClick() {
     if (pcChecks->currentWidget() == tsSpelling)
-        FSpellPage->RunCheck();
+        RunChecks({FSpellPage});
     else
-        FTabOrderPage->RunCheck();
+        RunChecks({FTabOrderPage});
 }
 
 void TfrmMain::miCheckAllClick() {
-    FTabOrderPage->RunCheck();
-    FSpellPage->RunCheck();
+    RunChecks({FTabOrderPage, FSpellPage});
 }
 
 void TfrmMain::miSettingsClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Findings.h"
+
 #include <QMainWindow>
 #include <memory>
 #include <string>
@@ -9,7 +11,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTabWidget;
-class TProjectChecker;
+class TCheckWorker;
 class TfrmAbout;
 class TfrmCheckBase;
 class TfrmLog;
@@ -32,6 +34,7 @@ public:
     void UpdateStatus();
     void RefilterAll();
     bool AnyCheckRunning() const;
+    TCheckWorker& Worker() const { return *FWorker; }
     void RebuildRecentMenus();
     // Stores the geometry and saves the settings; false while a check runs.
     bool FormCloseQuery();
@@ -90,11 +93,16 @@ private:
     void FormShow();
     void LogCollectedFindings();
 
+    void RunChecks(const std::vector<TfrmCheckBase*>& pages);
+
     bool FShown = false;
     std::vector<std::string> FArgs;
-    std::unique_ptr<TProjectChecker> FCollector;
     std::string FProjectPath;
     std::vector<std::string> FFiles;
+    // What collecting the open project found: project entries that name no file.
+    TFindingList FCollected;
+    // Runs the checks of every page, one run at a time.
+    TCheckWorker* FWorker;
     TfrmTabOrderCheck* FTabOrderPage;
     TfrmSpellCheck* FSpellPage;
     TfrmAbout* FAbout;

@@ -1,8 +1,9 @@
 #include "FindingFixtures.h"
 #include "TestUtil.h"
+#include "UiTestSupport.h"
 #include "core/FileUtil.h"
 #include "core/Settings.h"
-#include "project/ProjectCheck.h"
+#include "ui/CheckWorker.h"
 #include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
 
@@ -16,10 +17,6 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
-int RegisterUiTest(TUiTestFactory factory);
-QStringList AnswerMessageBoxes(const std::function<void()>& action);
 
 namespace {
 // "file:line" of every row of the page's list, in display order.
@@ -87,6 +84,7 @@ private slots:
 
         page.edFilter->clear();
         page.RunCheck();
+        QVERIFY(WaitForRun(page.Worker()));
         QCOMPARE(page.Model().FindingCount(), 1);
         QCOMPARE(page.Model().ShownFinding(0)->Message,
                  std::string("File listed in project not found: Gone.cpp"));

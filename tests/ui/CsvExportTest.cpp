@@ -1,15 +1,13 @@
 #include "ui/CsvExport.h"
 #include "FindingFixtures.h"
 #include "TestUtil.h"
+#include "UiTestSupport.h"
 #include "core/FileUtil.h"
 #include "ui/FindingsModel.h"
 
 #include <QtTest>
 #include <functional>
 #include <memory>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
-int RegisterUiTest(TUiTestFactory factory);
 
 class TCsvExportTest : public QObject {
     Q_OBJECT

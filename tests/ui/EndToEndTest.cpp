@@ -1,6 +1,7 @@
 // Starts the real program under Xvfb with a small project and drives it with xdotool, the way
 // a user would. What the window shows is read back from its log window through the clipboard.
 #include "TestUtil.h"
+#include "UiTestSupport.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -8,9 +9,6 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
-int RegisterUiTest(TUiTestFactory factory);
 
 namespace {
 // Opens the log window, copies its text until both check lines are there (or time runs out),

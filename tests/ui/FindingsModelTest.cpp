@@ -1,13 +1,11 @@
 #include "ui/FindingsModel.h"
 #include "FindingFixtures.h"
+#include "UiTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
 #include <functional>
 #include <memory>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
-int RegisterUiTest(TUiTestFactory factory);
 
 namespace {
 // "file:line" of every shown row, in display order.

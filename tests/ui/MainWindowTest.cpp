@@ -1,13 +1,13 @@
 #include "TestUtil.h"
+#include "UiTestSupport.h"
 #include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "ui/CheckWorker.h"
 #include "ui/FormLog.h"
 #include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
 #include "ui/Main.h"
-
-#include "project/ProjectCheck.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,10 +19,6 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
-int RegisterUiTest(TUiTestFactory factory);
-QStringList AnswerMessageBoxes(const std::function<void()>& action);
 
 namespace {
 QStringList ActionTexts(const QMenu* menu) {
@@ -134,6 +130,7 @@ private slots:
         AppSettings.spelling.enabled = false;
         TfrmMain main;
         main.OpenProjectPath(project + "/Project1.cbproj");
+        QVERIFY(WaitForRun(main.Worker()));
         // The collected "not found" finding shows on both pages, next to the run's findings.
         const int tabOrderShown = main.TabOrderPage()->Model().FindingCount();
         QVERIFY(tabOrderShown > 1);
@@ -150,25 +147,44 @@ private slots:
         TfrmMain main;
         main.show();
         main.OpenProjectPath(project);
-        bool closedDuringRun = true;
-        bool fileMenuEnabledDuringRun = true;
-        QString statusDuringRun;
-        QTimer::singleShot(0, &main, [&] {
-            fileMenuEnabledDuringRun = main.miOpenProject->isEnabled();
-            closedDuringRun = main.close();
-            main.FormDropFiles({other});
-            statusDuringRun = main.statusBar()->currentMessage();
-        });
-        main.TabOrderPage()->RunCheck();
+        main.miCheckCurrentClick();
 
-        QVERIFY(!closedDuringRun);
-        QVERIFY(!fileMenuEnabledDuringRun);
-        QCOMPARE(statusDuringRun, QString("Drop ignored: a check is running"));
+        // The run ends in the event loop, which has not run yet.
+        QVERIFY(main.AnyCheckRunning());
+        QVERIFY(!main.miOpenProject->isEnabled());
+        QVERIFY(!main.close());
+        main.FormDropFiles({other});
+        QCOMPARE(main.statusBar()->currentMessage(), QString("Drop ignored: a check is running"));
         QCOMPARE(main.ProjectPath(), project);
         QVERIFY(!FileExists(AppSettings.FileName));
+
+        QVERIFY(WaitForRun(main.Worker()));
         QVERIFY(main.miOpenProject->isEnabled());
+        QCOMPARE(main.TabOrderPage()->Model().FindingCount(), 3);
         QVERIFY(main.close());
         QVERIFY(FileExists(AppSettings.FileName));
+    }
+
+    void CancelEndsTheWholeRun() {
+        TfrmMain main;
+        main.show();
+        main.OpenProjectPath(MakeProject());
+        main.miCheckAllClick();
+        // Before the run's first file: nothing of the first check is reported, nothing of the
+        // second is done.
+        main.TabOrderPage()->btnCancelClick();
+        QVERIFY(WaitForRun(main.Worker()));
+
+        QCOMPARE(main.TabOrderPage()->lblInfo->text(),
+                 QString("Cancelled: findings of 0 of 3 files"));
+        QCOMPARE(main.TabOrderPage()->Model().FindingCount(), 0);
+        QVERIFY(!main.TabOrderPage()->Running());
+        QVERIFY(!main.SpellPage()->Running());
+        QVERIFY2(main.SpellPage()->lblInfo->text().startsWith("Dictionaries:"),
+                 qPrintable(main.SpellPage()->lblInfo->text()));
+        const QString log = main.LogWindow().memo->toPlainText();
+        QVERIFY2(log.contains("TabOrder: Cancelled: findings of 0 of 3 files"), qPrintable(log));
+        QVERIFY2(!log.contains("Spelling:"), qPrintable(log));
     }
 
     void DropOpensTheFirstPath() {

@@ -1,5 +1,6 @@
 #include "ui/RecentMenu.h"
 #include "TestUtil.h"
+#include "UiTestSupport.h"
 #include "core/MRU.h"
 
 #include <QAction>
@@ -8,9 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
-int RegisterUiTest(TUiTestFactory factory);
 
 namespace {
 TMru MruOf(const std::vector<std::string>& paths) {

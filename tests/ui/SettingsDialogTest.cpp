@@ -1,4 +1,5 @@
 #include "TestUtil.h"
+#include "UiTestSupport.h"
 #include "core/Settings.h"
 #include "ui/FormSettings.h"
 
@@ -10,9 +11,6 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
-int RegisterUiTest(TUiTestFactory factory);
 
 class TSettingsDialogTest : public QObject {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "UiTestSupport.h"
 #include "ui/FormAbout.h"
 #include "ui/FormLog.h"
 #include "ui/vinfo.h"
@@ -8,9 +9,6 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
-int RegisterUiTest(TUiTestFactory factory);
 
 class TSmallWindowsTest : public QObject {
     Q_OBJECT

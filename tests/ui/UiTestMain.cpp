@@ -1,13 +1,15 @@
 // Runs every QtTest class of the window layer in one QApplication.
+#include "UiTestSupport.h"
+#include "ui/CheckWorker.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 #include <vector>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
 
 namespace {
 std::vector<TUiTestFactory>& Registry() {
@@ -33,6 +35,14 @@ QStringList AnswerMessageBoxes(const std::function<void()>& action) {
     poll.start(5);
     action();
     return seen;
+}
+
+bool WaitForRun(TCheckWorker& worker) {
+    // The run ends on this thread, in the event loop, so it cannot end before the spy is there.
+    if (!worker.Running())
+        return true;
+    QSignalSpy finished(&worker, &TCheckWorker::RunFinished);
+    return finished.wait(60000);
 }
 
 int main(int argc, char** argv) {

@@ -1,13 +1,11 @@
 #include "ui/WindowPlacement.h"
+#include "UiTestSupport.h"
 
 #include <QtTest>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
-
-using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
-int RegisterUiTest(TUiTestFactory factory);
 
 using TMonitors = std::vector<QRect>;
 Q_DECLARE_METATYPE(TMonitors)

@@ -1,0 +1,17 @@
+#pragma once
+
+// What the window-layer tests share; they all run in the one QApplication of UiTestMain.cpp.
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TCheckWorker;
+
+using TUiTestFactory = std::function<std::unique_ptr<QObject>()>;
+// Adds a QtTest class to those the test program runs.
+int RegisterUiTest(TUiTestFactory factory);
+// Runs action, answering every message box it opens; returns "title: text" of each.
+QStringList AnswerMessageBoxes(const std::function<void()>& action);
+// Runs the event loop until the worker's run has ended; false when it lasts over a minute.
+bool WaitForRun(TCheckWorker& worker);
