@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The window against the command line: one check over a generated tree of 2,000 sources and
+# 500 forms, run from the main window with its tab on screen (build/ui_check_bench, offscreen),
+# against `quillmark --check TREE --tab` and `--spell` on the same tree. Target: within 1.5x.
+#
+# Usage: bench/window_check.sh [build folder]   (default: build)
+#   RUNS   timed runs of each command line after one warm-up run (default 5); medians compared
+# hyperfine is installed with apt-get when missing.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$repo/build}
+runs=${RUNS:-5}
+for exe in quillmark ui_check_bench; do
+  [[ -x $build/$exe ]] || { echo "window_check: no $exe in $build (build with scripts/build.sh)" >&2; exit 2; }
+done
+command -v hyperfine >/dev/null || apt-get install -y hyperfine >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+tree=$work/tree
+
+python3 - "$tree" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+rnd = random.Random(9)
+words = ("the value of each field is read from the form before the record is saved and "
+         "checked against its limits when the user leaves the control").split()
+typos = ["recieve", "adress", "seperate", "occured", "lenght", "paramter"]
+
+def sentence(n):
+    picked = [rnd.choice(words) for _ in range(n)]
+    if rnd.random() < 0.3:
+        picked[rnd.randrange(n)] = rnd.choice(typos)
+    return " ".join(picked)
+
+for i in range(2000):
+    folder = os.path.join(root, "module%02d" % (i // 100))
+    os.makedirs(folder, exist_ok=True)
+    lines = ['#include "Unit%04d.h"' % i, ""]
+    for f in range(12):
+        lines += ["// " + sentence(10), "void Function%d(int count)" % f, "{",
+                  '    ShowMessage("%s");' % sentence(5), "    count += %d;" % f, "}", ""]
+    with open(os.path.join(folder, "Unit%04d.cpp" % i), "w") as out:
+        out.write("\n".join(lines))
+
+for i in range(500):
+    folder = os.path.join(root, "module%02d" % (i // 25))
+    lines = ["object Form%d: TForm%d" % (i, i), "  Caption = '%s'" % sentence(3)]
+    order = list(range(10))
+    if i % 4 == 0:
+        rnd.shuffle(order)
+    for c in range(10):
+        lines += ["  object Edit%d: TEdit" % c, "    Left = %d" % (16 + 200 * (c % 2)),
+                  "    Top = %d" % (16 + 30 * (c // 2)), "    Hint = '%s'" % sentence(4),
+                  "    TabOrder = %d" % order[c], "  end"]
+    lines.append("end")
+    with open(os.path.join(folder, "Form%04d.dfm" % i), "w") as out:
+        out.write("\n".join(lines) + "\n")
+PY
+
+qm=$build/quillmark
+hyperfine -N -i --warmup 1 --runs "$runs" --export-json "$work/cli.json" \
+    "$qm --check $tree --tab" "$qm --check $tree --spell" >/dev/null
+QM_BENCH_TREE=$tree "$build/ui_check_bench" --benchmark_format=json \
+    --benchmark_out="$work/window.json" >/dev/null
+
+python3 - "$work/cli.json" "$work/window.json" <<'PY'
+import json, statistics, sys
+cli = [statistics.median(r["times"]) * 1000 for r in json.load(open(sys.argv[1]))["results"]]
+runs = [b for b in json.load(open(sys.argv[2]))["benchmarks"] if b.get("run_type") == "iteration"]
+window = [b["real_time"] for b in runs]
+for name, c, w, b in zip(("TabOrder", "Spelling"), cli, window, runs):
+    ratio = w / c
+    print(f"{name}: window {w:.0f} ms ({b['findings']:.0f} findings, {b['files']:.0f} files), "
+          f"--check {c:.0f} ms: {ratio:.2f}x (target <= 1.5x: {'met' if ratio <= 1.5 else 'MISSED'})")
+PY
