@@ -63,7 +63,7 @@ qm=$build/quillmark
 hyperfine -N -i --warmup 1 --runs "$runs" --export-json "$work/cli.json" \
     "$qm --check $tree --tab" "$qm --check $tree --spell" >/dev/null
 QM_BENCH_TREE=$tree "$build/ui_check_bench" --benchmark_format=json \
-    --benchmark_out="$work/window.json" >/dev/null
+    --benchmark_out="$work/window.json" >/dev/null 2>&1
 
 python3 - "$work/cli.json" "$work/window.json" <<'PY'
 import json, statistics, sys
