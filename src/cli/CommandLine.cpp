@@ -38,10 +38,16 @@ void PrintFindings(const TFindingList& findings, TFindingCounts& counts) {
 }
 
 int CheckPath(const TCommandLine& command) {
+    const std::string path = ExpandPath(command.Path);
+    // A mistyped path must not pass as a clean project.
+    if (!PathExists(path)) {
+        std::fprintf(stderr, "quillmark: No such file or folder: %s\n", command.Path.c_str());
+        return 3;
+    }
     TCheckConfig config = MakeCheckConfig(AppSettings);
     config.DoTabOrder = command.DoTabOrder;
     config.DoSpelling = command.DoSpelling;
-    const TCollection collection = Collect(ExpandPath(command.Path), config.Collect);
+    const TCollection collection = Collect(path, config.Collect);
     TFindingCounts counts;
     PrintFindings(collection.Findings, counts);
     // The loaded dictionaries are large and the process ends right after the run: the system
@@ -56,7 +62,9 @@ int CheckPath(const TCommandLine& command) {
     };
     const int jobs = command.Jobs > 0 ? command.Jobs : DefaultJobCount();
     const TRunTotals totals = runner->Run(collection.Files, jobs, events);
-    Print(SummaryText(totals.LogLines(), counts));
+    const std::optional<int> groupProjects =
+        collection.Group ? std::optional<int>(collection.ProjectsRead) : std::nullopt;
+    Print(SummaryText(totals.LogLines(), counts, groupProjects));
     return counts.Total() > 0 ? 1 : 0;
 }
 

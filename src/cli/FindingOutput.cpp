@@ -13,10 +13,13 @@ int TFindingCounts::Total() const {
     return FPerCategory[fcTabOrder] + FPerCategory[fcSpelling] + FPerCategory[fcFile];
 }
 
-std::string SummaryText(const std::vector<std::string>& logLines, const TFindingCounts& counts) {
+std::string SummaryText(const std::vector<std::string>& logLines, const TFindingCounts& counts,
+                        std::optional<int> groupProjects) {
     std::string summary;
     for (const std::string& line : logLines)
         summary += (summary.empty() ? "" : "\n") + line;
+    if (groupProjects)
+        summary += Format("; projects read: %d", *groupProjects);
     return Format("%s; findings: %d TabOrder, %d spelling, %d file\n", summary.c_str(),
                   counts.Of(fcTabOrder), counts.Of(fcSpelling), counts.Of(fcFile));
 }

@@ -3,6 +3,7 @@
 #include "core/Findings.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ private:
     std::array<int, 3> FPerCategory{};
 };
 
-// The run's log lines joined by line feeds, the last one followed by the counts
-// ("; findings: N TabOrder, N spelling, N file") and a line feed.
-std::string SummaryText(const std::vector<std::string>& logLines, const TFindingCounts& counts);
+// The run's log lines joined by line feeds, the last one followed by the number of projects read
+// when a project group was checked ("; projects read: N"), the counts ("; findings: N TabOrder,
+// N spelling, N file") and a line feed.
+std::string SummaryText(const std::vector<std::string>& logLines, const TFindingCounts& counts,
+                        std::optional<int> groupProjects = std::nullopt);

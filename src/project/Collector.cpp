@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -26,9 +27,50 @@ std::string::size_type ExtensionStart(const std::string& name) {
     return dot;
 }
 
-std::string WithDfmExtension(const std::string& name) {
+std::string WithExtension(const std::string& name, const char* extension) {
     const auto dot = ExtensionStart(name);
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".dfm";
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + extension;
+}
+
+bool IsUnitSource(const std::string& name) {
+    const auto dot = ExtensionStart(name);
+    const std::string extension = dot == std::string::npos ? "" : AsciiLower(name.substr(dot));
+    return extension == ".cpp" || extension == ".c" || extension == ".cc" || extension == ".cxx";
+}
+
+// A name the IDE would expand ("$(BDS)\source\x.cpp"); it cannot be resolved here.
+bool HoldsMacro(const std::string& name) {
+    return name.find("$(") != std::string::npos;
+}
+
+// Groups may hold Delphi projects, which have no C/C++ to check.
+bool IsDelphiProject(const std::string& name) {
+    const auto dot = ExtensionStart(name);
+    const std::string extension = dot == std::string::npos ? "" : AsciiLower(name.substr(dot));
+    return extension == ".dproj" || extension == ".dpr" || extension == ".dpk";
+}
+
+// What is reported about one project or group file while it is read.
+struct TProjectState {
+    std::string File;
+    std::string Dir;
+    // Units bring their headers along: the format never lists headers itself.
+    bool BringHeaders = false;
+    // Names listed, found or not; none at all means the file is no project.
+    int Entries = 0;
+    // The messages of the missing names reported, so that a name listed again is reported once.
+    std::set<std::string> Reported;
+    // The names holding a macro, in the order met.
+    std::vector<std::string> MacroNames;
+};
+
+std::string MacroMessage(const std::vector<std::string>& names) {
+    if (names.size() == 1)
+        return "1 listed name holds a macro that cannot be expanded here and was not checked: " +
+               names.front();
+    return Format("%d listed names hold a macro that cannot be expanded here and were not "
+                  "checked, for example: %s",
+                  static_cast<int>(names.size()), names.front().c_str());
 }
 
 bool IsSkippedFolder(const std::string& name) {
@@ -70,7 +112,7 @@ public:
             if (ext == ".cpp" || ext == ".h" || ext == ".dfm")
                 AddUnique(path);
             else
-                ReadProjectFile(path);
+                ReadProjectFile(path, ReadTextFile(path, FOptions.FallbackCodepage), true);
         }
         return std::move(FResult);
     }
@@ -86,28 +128,161 @@ private:
             FResult.Files.push_back(path);
     }
 
-    void ReadProjectFile(const std::string& projectFile) {
-        const std::string text = ReadTextFile(projectFile, FOptions.FallbackCodepage);
-        const std::string projectDir = ExtractFileDir(projectFile);
-        for (const TListedName& listed : ListedNames(text))
-            AddProjectEntry(projectFile, projectDir, listed);
+    void ReadProjectFile(const std::string& projectFile, const std::string& text, bool topLevel) {
+        FReadProjects.insert(projectFile);
+        const TProjectEntries entries = ReadProjectEntries(text);
+        TProjectState project;
+        project.File = projectFile;
+        project.Dir = ExtractFileDir(projectFile);
+        project.BringHeaders = entries.Format == TProjectFormat::Builder;
+        if (entries.Format == TProjectFormat::Group) {
+            FResult.Group = FResult.Group || topLevel;
+            ReadGroup(project, entries);
+        } else {
+            ++FResult.ProjectsRead;
+            ReadProject(project, entries);
+        }
+        if (!project.MacroNames.empty())
+            FResult.Findings.Add(fcFile, fsInfo, projectFile, 0, "project",
+                                 MacroMessage(project.MacroNames));
+        if (project.Entries > 0)
+            return;
+        const std::string message = "No project entries found in " + ExtractFileName(projectFile);
+        FResult.Findings.Add(fcFile, fsError, projectFile, 0, "project", message);
+        if (topLevel)
+            FResult.NoEntries = message;
     }
 
-    void AddProjectEntry(const std::string& projectFile, const std::string& projectDir,
-                         const TListedName& listed) {
-        const std::string full = ResolveFile(projectDir, listed.Name, &FListings);
-        if (full.empty()) {
-            FResult.Findings.Add(fcFile, fsWarning, projectFile, 0, "project",
-                                 "File listed in project not found: " + listed.Written);
+    void ReadProject(TProjectState& project, const TProjectEntries& entries) {
+        std::string mainSource;
+        if (entries.MainSource) {
+            ++project.Entries;
+            mainSource =
+                Resolve(project, *entries.MainSource, "File listed in project not found: ");
+            // A library's main source (.bpf) only lists its units; it is not compiled.
+            if (!mainSource.empty() && HasListedExtension(mainSource))
+                AddUnit(project, entries.MainSource->Name, mainSource);
+        }
+        for (const TListedName& objectFile : entries.ObjectFiles) {
+            ++project.Entries;
+            AddObjectFile(project, objectFile);
+        }
+        for (const TListedName& listed : entries.Files) {
+            ++project.Entries;
+            AddEntry(project, listed);
+        }
+        if (mainSource.empty())
+            return;
+        if (const std::optional<std::string> text = ReadListedFile(project, mainSource))
+            for (const TListedName& listed : MainSourceUnits(*text))
+                AddEntry(project, listed);
+    }
+
+    // The text of a file that a project names; what cannot be read becomes a finding and leaves
+    // the rest of the collection to go on.
+    std::optional<std::string> ReadListedFile(const TProjectState& project,
+                                              const std::string& file) {
+        try {
+            return ReadTextFile(file, FOptions.FallbackCodepage);
+        } catch (const EInOutError& error) {
+            FResult.Findings.Add(fcFile, fsError, project.File, 0, "project", error.what());
+            return std::nullopt;
+        }
+    }
+
+    void ReadGroup(TProjectState& group, const TProjectEntries& entries) {
+        for (const std::string& target : entries.TargetsWithoutProject) {
+            ++group.Entries;
+            ReportMissing(group, "Project listed in group not found: " + target +
+                                     " (no rule names its project file)");
+        }
+        for (const TListedName& member : entries.Projects) {
+            ++group.Entries;
+            if (IsDelphiProject(member.Name))
+                continue;
+            const std::string full = Resolve(group, member, "Project listed in group not found: ");
+            if (full.empty() || FReadProjects.contains(full))
+                continue;
+            // Only the opened file itself stops the collection when it cannot be read.
+            if (const std::optional<std::string> text = ReadListedFile(group, full))
+                ReadProjectFile(full, *text, false);
+        }
+    }
+
+    // The full path of an existing file that a listed name names; "" (and a finding, or a note
+    // of the macro) when there is none.
+    std::string Resolve(TProjectState& project, const TListedName& listed,
+                        const std::string& missingMessage) {
+        if (HoldsMacro(listed.Name)) {
+            NoteMacro(project, listed.Written);
+            return {};
+        }
+        std::string full = ResolveFile(project.Dir, listed.Name, &FListings);
+        if (full.empty())
+            ReportMissing(project, missingMessage + listed.Written);
+        return full;
+    }
+
+    void AddEntry(TProjectState& project, const TListedName& listed) {
+        const std::string full = Resolve(project, listed, "File listed in project not found: ");
+        if (!full.empty())
+            AddUnit(project, listed.Name, full);
+    }
+
+    // Object files stand for the unit sources of the same name beside them.
+    void AddObjectFile(TProjectState& project, const TListedName& objectFile) {
+        if (HoldsMacro(objectFile.Name)) {
+            NoteMacro(project, objectFile.Written);
             return;
         }
-        AddUnique(full);
-        if (Takes("dfm")) {
-            const std::string form =
-                ResolveFile(projectDir, WithDfmExtension(listed.Name), &FListings);
-            if (!form.empty())
-                AddUnique(form);
+        for (const char* extension : {".cpp", ".c", ".cc", ".cxx"}) {
+            const std::string name = WithExtension(objectFile.Name, extension);
+            const std::string full = ResolveFile(project.Dir, name, &FListings);
+            if (!full.empty()) {
+                AddUnit(project, name, full);
+                return;
+            }
         }
+        // Pascal and assembler units, and object files that come ready-made, are built fine
+        // but hold no C/C++ to check.
+        for (const char* extension : {".pas", ".asm", ".obj"})
+            if (!ResolveFile(project.Dir, WithExtension(objectFile.Name, extension), &FListings)
+                     .empty())
+                return;
+        ReportMissing(project,
+                      "Source of object file listed in project not found: " + objectFile.Written);
+    }
+
+    // A unit's source brings its form along and, where the project never lists headers, its
+    // header.
+    void AddUnit(const TProjectState& project, const std::string& name, const std::string& full) {
+        AddUnique(full);
+        if (Takes("dfm"))
+            AddSibling(project, name, ".dfm");
+        if (!project.BringHeaders || !IsUnitSource(name))
+            return;
+        for (const char* extension : {".h", ".hpp"})
+            if (Takes(extension + 1) && AddSibling(project, name, extension))
+                return;
+    }
+
+    bool AddSibling(const TProjectState& project, const std::string& name, const char* extension) {
+        const std::string full =
+            ResolveFile(project.Dir, WithExtension(name, extension), &FListings);
+        if (!full.empty())
+            AddUnique(full);
+        return !full.empty();
+    }
+
+    void ReportMissing(TProjectState& project, const std::string& message) {
+        if (project.Reported.insert(message).second)
+            FResult.Findings.Add(fcFile, fsWarning, project.File, 0, "project", message);
+    }
+
+    void NoteMacro(TProjectState& project, const std::string& name) {
+        if (std::find(project.MacroNames.begin(), project.MacroNames.end(), name) ==
+            project.MacroNames.end())
+            project.MacroNames.push_back(name);
     }
 
     void ScanFolder(const std::string& dir) {
@@ -144,6 +319,8 @@ private:
     std::unordered_set<std::string> FCollected;
     std::set<std::pair<unsigned long, unsigned long>> FVisitedDirs;
     TFolderListings FListings;
+    // Project files read, so that a group naming a project twice, or itself, reads it once.
+    std::set<std::string> FReadProjects;
 };
 
 } // namespace

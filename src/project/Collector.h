@@ -17,12 +17,19 @@ struct TCollectOptions {
 struct TCollection {
     // Full paths, each once, in the order found.
     std::vector<std::string> Files;
-    // Project entries that name no existing file.
+    // Project entries that name no existing file, names not checked, projects without entries.
     TFindingList Findings;
+    // Whether the path is a project group, and how many of its projects were read.
+    bool Group = false;
+    int ProjectsRead = 0;
+    // When the path is a project or group file from which no entry at all could be read: the
+    // message of the File/Error finding that says so; "" otherwise.
+    std::string NoEntries;
 };
 
 // Collects what path holds: a folder is scanned recursively by extension, a ".cpp", ".h" or
 // ".dfm" file is taken alone, any other file is read as a project file whose listed names are
-// resolved below its folder (a source bringing its form file along). Raises EInOutError when a
-// project file exists but cannot be read.
+// resolved below its folder (a source bringing its form file along), or as a project group whose
+// projects are collected in turn. Nothing at path yields an empty collection. Raises EInOutError
+// when a project file exists but cannot be read.
 TCollection Collect(const std::string& path, const TCollectOptions& options);

@@ -200,13 +200,19 @@ void TfrmMain::OpenProjectPath(const std::string& path) {
         QMessageBox::critical(this, "Open", ToQt(error.what()));
         return;
     }
+    // A file that lists nothing is no project; it leaves the open project as it was.
+    if (!collection.NoEntries.empty()) {
+        QMessageBox::critical(this, "Open", ToQt(collection.NoEntries));
+        return;
+    }
     FProjectPath = expanded;
     (isFolder ? AppSettings.mruFolders : AppSettings.mruProjects).Add(expanded);
     RebuildRecentMenus();
     lblProject->setText(ToQt(expanded));
     FFiles = std::move(collection.Files);
     FCollected = std::move(collection.Findings);
-    LogLine(Format("Project [%s]: %d files", expanded.c_str(), static_cast<int>(FFiles.size())));
+    LogLine(Format("Project [%s]: %d files", expanded.c_str(), static_cast<int>(FFiles.size())) +
+            (collection.Group ? Format(" from %d projects", collection.ProjectsRead) : ""));
     LogCollectedFindings();
     FTabOrderPage->SetProject(expanded, FFiles, FCollected);
     FSpellPage->SetProject(expanded, FFiles, FCollected);
@@ -303,7 +309,8 @@ void TfrmMain::RefilterAll() {
 
 void TfrmMain::miOpenProjectClick() {
     QFileDialog odProject(this, "Open project file", QString(),
-                          "Project files (*.bdsproj *.bpr *.cbproj *.cppproj);;All files (*)");
+                          "Projects and groups (*.cbproj *.cppproj *.bdsproj *.bpr *.bpk *.mak "
+                          "*.groupproj *.bdsgroup *.bpg);;All files (*)");
     odProject.setFileMode(QFileDialog::ExistingFile);
     if (odProject.exec() == QDialog::Accepted && !odProject.selectedFiles().isEmpty())
         OpenProjectPath(odProject.selectedFiles().first().toStdString());

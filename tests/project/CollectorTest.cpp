@@ -50,7 +50,7 @@ TEST_F(CollectTest, ProjectEntriesResolveWithoutRegardToCase) {
               (std::vector<std::string>{FDir / "src/Unit1.cpp", FDir / "common/util.cpp"}));
 }
 
-TEST_F(CollectTest, MissingEntriesBecomeFindingsEachTime) {
+TEST_F(CollectTest, AMissingEntryListedAgainIsReportedOnce) {
     fs::create_directories(FDir / "folder.cpp");
     WriteTestFile(FDir / "P.cbproj",
                   "<a Include=\"gone.cpp\"/><a Include=\"gone.cpp\"/><a Include=\"gone.cpp\"/>"
@@ -58,14 +58,14 @@ TEST_F(CollectTest, MissingEntriesBecomeFindingsEachTime) {
     EXPECT_TRUE(Collect(FDir / "P.cbproj").empty());
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{"File listed in project not found: gone.cpp",
-                                        "File listed in project not found: gone.cpp",
-                                        "File listed in project not found: gone.cpp",
                                         "File listed in project not found: folder.cpp"}));
     const TFinding& f = FCollection.Findings.Items(0);
     EXPECT_EQ(f.Category, fcFile);
     EXPECT_EQ(f.Severity, fsWarning);
     EXPECT_EQ(f.FileName, FDir / "P.cbproj");
     EXPECT_EQ(f.Context, "project");
+    EXPECT_FALSE(FCollection.Group);
+    EXPECT_EQ(FCollection.ProjectsRead, 1);
 }
 
 TEST_F(CollectTest, AdditionalFilesAreTakenWhateverTheirExtension) {
@@ -129,16 +129,242 @@ TEST_F(CollectTest, ProjectFilesThatAreNotXmlGiveWhatTheyName) {
         garbage[i] = static_cast<char>((i * 7919) % 251);
     WriteTestFile(FDir / "a.cpp", "");
     WriteTestFile(FDir / "G.cbproj", garbage + "\xFF\xFE\"a.cpp\"\x80<" + garbage);
-    WriteTestFile(FDir / "E.cbproj", "");
-    WriteTestFile(FDir / "B.bpr", "\xEF\xBB\xBF");
     EXPECT_EQ(Collect(FDir / "G.cbproj"), (std::vector<std::string>{FDir / "a.cpp"}));
-    EXPECT_TRUE(Collect(FDir / "E.cbproj").empty());
-    EXPECT_TRUE(Collect(FDir / "B.bpr").empty());
+    EXPECT_EQ(FCollection.Findings.Count(), 0);
+}
+
+TEST_F(CollectTest, AFileThatListsNothingIsAnError) {
+    std::string binary(4096, '\0');
+    for (size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>((i * 7919) % 251);
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"E.cbproj", ""},
+        {"B.bpr", "\xEF\xBB\xBF"},
+        {"Renamed.bpr", binary},
+        {"Form.bpr", "TPF0\x06TForm1"},
+        {"Text.bpr", "just some words\n"},
+        {"Old.bpr", "<PROJECT><MACROS><OBJFILES value=\"$(X)\"/><RESDEPEN value=\"$(RESFILES)\"/>"
+                    "</MACROS></PROJECT>"},
+        {"Make.mak", "VERSION = BCB.04.04\nOBJFILES = \\\n\n"},
+        {"G.bpg", "VERSION = BWS.01\nPROJECTS = \n"},
+        {"G.groupproj", "<Project><ItemGroup/></Project>"},
+    };
+    for (const auto& [name, content] : files) {
+        WriteTestFile(FDir / name, content);
+        EXPECT_TRUE(Collect(FDir / name).empty()) << name;
+        const std::string message = "No project entries found in " + name;
+        EXPECT_EQ(Messages(), std::vector<std::string>{message}) << name;
+        EXPECT_EQ(FCollection.NoEntries, message);
+        ASSERT_EQ(FCollection.Findings.Count(), 1);
+        EXPECT_EQ(FCollection.Findings.Items(0).Severity, fsError);
+        EXPECT_EQ(FCollection.Findings.Items(0).FileName, FDir / name);
+    }
+    // A project that names its main source lists something, even when the source lists nothing.
+    WriteTestFile(FDir / "Lib.bpf", "#include <vcl.h>\n");
+    WriteTestFile(FDir / "Lib.bpr",
+                  "<PROJECT><MACROS><MAINSOURCE value=\"Lib.bpf\"/></MACROS></PROJECT>");
+    EXPECT_TRUE(Collect(FDir / "Lib.bpr").empty());
+    EXPECT_EQ(FCollection.Findings.Count(), 0);
+    EXPECT_EQ(FCollection.NoEntries, "");
 }
 
 TEST_F(CollectTest, UnreadableProjectFileRaises) {
     ASSERT_EQ(::mkfifo((FDir / "P.cbproj").c_str(), 0644), 0);
     EXPECT_THROW(Collect(FDir / "P.cbproj"), EInOutError);
+}
+
+// Only the opened file stops the collection; a file it names that cannot be read is a finding.
+TEST_F(CollectTest, UnreadableFilesThatAProjectNamesAreFindings) {
+    ASSERT_EQ(::mkfifo((FDir / "Fifo.cbproj").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((FDir / "Main.bpf").c_str(), 0644), 0);
+    WriteTestFile(FDir / "a.cpp", "");
+    WriteTestFile(FDir / "Lib.bpr", "<PROJECT><MACROS><OBJFILES value=\"a.obj\"/>"
+                                    "<MAINSOURCE value=\"Main.bpf\"/></MACROS></PROJECT>");
+    WriteTestFile(FDir / "G.groupproj", "<Project><Projects Include=\"Fifo.cbproj\"/>"
+                                        "<Projects Include=\"Lib.bpr\"/></Project>");
+    EXPECT_EQ(Collect(FDir / "G.groupproj"), std::vector<std::string>{FDir / "a.cpp"});
+    ASSERT_EQ(FCollection.Findings.Count(), 2);
+    EXPECT_EQ(FCollection.Findings.Items(0).FileName, FDir / "G.groupproj");
+    EXPECT_EQ(FCollection.Findings.Items(1).FileName, FDir / "Lib.bpr");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(FCollection.Findings.Items(i).Severity, fsError);
+        EXPECT_NE(FCollection.Findings.Items(i).Message.find("not a regular file"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(FCollection.ProjectsRead, 1);
+}
+
+// One tree of units; every C++Builder format below lists it in its own way. The names are
+// written in other letter cases than on disk, as projects made on Windows are.
+class BuilderProjectTest : public CollectTest {
+protected:
+    void SetUp() override {
+        WriteTestFile(FDir / "App.cpp", "#include <vcl.h>\nUSEFORM(\"main.cpp\", frmMain);\n"
+                                        "USERES(\"App.res\");\n");
+        for (const char* name :
+             {"Main.cpp", "Main.dfm", "MAIN.H", "Sub/unit2.CPP", "Sub/Unit2.dfm", "Sub/UNIT2.HPP",
+              "lib/cfile.c", "lib/cfile.h", "Ready.obj", "Pascal.pas", "Notes.h", "Sub/Extra.cpp"})
+            WriteTestFile(FDir / name, "");
+    }
+    std::vector<std::string> Paths(const std::vector<std::string>& names) const {
+        std::vector<std::string> paths;
+        for (const std::string& name : names)
+            paths.push_back(FDir / name);
+        return paths;
+    }
+};
+
+TEST_F(BuilderProjectTest, EveryFormatCollectsItsUnitsWithFormsAndHeaders) {
+    const std::vector<std::string> allUnits{"App.cpp",       "Main.cpp",      "Main.dfm",
+                                            "MAIN.H",        "Sub/unit2.CPP", "Sub/Unit2.dfm",
+                                            "Sub/UNIT2.HPP", "lib/cfile.c",   "lib/cfile.h"};
+    const struct {
+        const char* Name;
+        const char* Text;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {"Xml.bpr",
+         "<?xml version='1.0' encoding='utf-8' ?>\n<!-- C++Builder XML Project -->\n<PROJECT>\n"
+         "  <MACROS>\n    <PROJECT value=\"App.exe\"/>\n"
+         "    <OBJFILES value=\"App.obj MAIN.obj sub\\Unit2.obj \n      lib\\CFile.obj Ready.obj "
+         "Pascal.obj\"/>\n"
+         "    <RESDEPEN value=\"$(RESFILES) Main.dfm Sub\\Unit2.dfm\"/>\n"
+         "    <MAINSOURCE value=\"App.cpp\"/>\n  </MACROS>\n</PROJECT>\n",
+         allUnits},
+        {"Make.bpr",
+         "# comment\nVERSION = BCB.04.04\nPROJECT = App.exe\n"
+         "OBJFILES = App.obj MAIN.obj sub\\Unit2.obj \\\r\n  lib\\CFile.obj Ready.obj "
+         "Pascal.obj\r\n"
+         "RESDEPEN = $(RESFILES) Main.dfm Sub\\Unit2.dfm\n",
+         allUnits},
+        {"Bds.bdsproj",
+         "<?xml version=\"1.0\" "
+         "encoding=\"utf-8\"?>\n<BorlandProject><CPlusPlusBuilder.Personality>"
+         "<Source><Source Name=\"MainSource\">App.cpp</Source></Source><BCBPROJECT>"
+         "<property category=\"x\" name=\"pch\" value=\"vcl.h\"/><FILELIST>"
+         "<FILE FILENAME=\"App.res\" CONTAINERID=\"ResTool\"/>"
+         "<FILE FILENAME=\"App.cpp\" CONTAINERID=\"CCompiler\"/>"
+         "<FILE FILENAME=\"Sub\\Unit2.cpp\" FORMNAME=\"Form2\" CONTAINERID=\"CCompiler\"/>"
+         "</FILELIST></BCBPROJECT></CPlusPlusBuilder.Personality></BorlandProject>",
+         {"App.cpp", "Sub/unit2.CPP", "Sub/Unit2.dfm", "Sub/UNIT2.HPP", "Main.cpp", "Main.dfm",
+          "MAIN.H"}},
+        // Project files that list their headers themselves bring none along.
+        {"Modern.cbproj",
+         "<Project><CppCompile Include=\"Main.cpp\"/></Project>",
+         {"Main.cpp", "Main.dfm"}},
+    };
+    for (const auto& c : cases) {
+        WriteTestFile(FDir / c.Name, c.Text);
+        EXPECT_EQ(Collect(FDir / c.Name), Paths(c.Expected)) << c.Name;
+        EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.Name;
+    }
+}
+
+TEST_F(BuilderProjectTest, TheMainSourceNamesUnits) {
+    WriteTestFile(FDir / "App.cpp", "USEFORM(\"Main.cpp\", frmMain);\n"
+                                    "  USEUNIT(\"sub\\extra.cpp\");\n"
+                                    "USEFILE(\"Notes.h\");\n"
+                                    "USE(\"Sub\\Unit2.dfm\", File);\n"
+                                    "USE(\"Other.inc\", File);\n"
+                                    "USEUNIT(\"Pascal.pas\");\n"
+                                    "//USEUNIT(\"Old.cpp\");\n"
+                                    "USERES(\"App.res\");\n");
+    WriteTestFile(FDir / "App.bpr",
+                  "<PROJECT><MACROS><OBJFILES value=\"\"/><MAINSOURCE value=\"App.cpp\"/></MACROS>"
+                  "</PROJECT>");
+    EXPECT_EQ(Collect(FDir / "App.bpr"), Paths({"App.cpp", "Main.cpp", "Main.dfm", "MAIN.H",
+                                                "Sub/Extra.cpp", "Notes.h", "Sub/Unit2.dfm"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+TEST_F(BuilderProjectTest, MissingNamesAndMacros) {
+    WriteTestFile(
+        FDir / "App.bpr",
+        "<PROJECT><MACROS>"
+        "<OBJFILES value=\"Gone.obj Main.obj $(BCB)\\lib\\x.obj Gone.obj\"/>"
+        "<RESDEPEN value=\"$(RESFILES) Lost.dfm\"/>"
+        "<MAINSOURCE value=\"Missing.cpp\"/></MACROS>"
+        "<FILELIST><FILE FILENAME=\"Lost.dfm\"/><FILE FILENAME=\"$(BCB)\\include\\vcl.h\"/>"
+        "<FILE FILENAME=\"$(BCB)\\include\\vcl.h\"/></FILELIST></PROJECT>");
+    EXPECT_EQ(Collect(FDir / "App.bpr"), Paths({"Main.cpp", "Main.dfm", "MAIN.H"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{
+                  "File listed in project not found: Missing.cpp",
+                  "Source of object file listed in project not found: Gone.obj",
+                  "File listed in project not found: Lost.dfm",
+                  "2 listed names hold a macro that cannot be expanded here and were not checked, "
+                  "for example: $(BCB)\\lib\\x.obj"}));
+    EXPECT_EQ(FCollection.Findings.Items(3).Severity, fsInfo);
+
+    WriteTestFile(FDir / "P.cbproj", "<Project><CppCompile Include=\"$(BDS)\\source\\x.cpp\"/>"
+                                     "<CppCompile Include=\"Main.cpp\"/></Project>");
+    Collect(FDir / "P.cbproj");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"1 listed name holds a macro that cannot be "
+                                                   "expanded here and was not checked: "
+                                                   "$(BDS)\\source\\x.cpp"});
+}
+
+// Two projects sharing a unit, a missing one, a Delphi one and the group itself, in each group
+// format.
+TEST_F(CollectTest, GroupsCollectTheirProjectsInOrderWithoutDuplicates) {
+    WriteTestFile(FDir / "Common.cpp", "");
+    WriteTestFile(FDir / "A/A.cpp", "");
+    WriteTestFile(FDir / "A/A.bpr", "<PROJECT><MACROS><OBJFILES value=\"A.obj ..\\Common.obj\"/>"
+                                    "</MACROS></PROJECT>");
+    WriteTestFile(FDir / "B/B.cpp", "");
+    WriteTestFile(FDir / "B/B.cbproj", "<Project><CppCompile Include=\"..\\Common.cpp\"/>"
+                                       "<CppCompile Include=\"B.cpp\"/></Project>");
+    WriteTestFile(FDir / "D.dproj", "<Project/>");
+    const std::pair<const char*, const char*> groups[] = {
+        {"G.bpg", "VERSION = BWS.01\n!ifndef ROOT\nROOT = $(MAKEDIR)\\..\n!endif\n"
+                  "PROJECTS = A.exe B.exe \\\n  C.exe D.exe A.exe\n"
+                  "default: $(PROJECTS)\n\n"
+                  "A.exe: a\\A.bpr\n  $(ROOT)\\bin\\bpr2mak $**\n"
+                  "B.exe: A.exe B\\B.cbproj\n"
+                  "C.exe: C.cbproj\nD.exe: D.dproj\n"},
+        {"G.groupproj", "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">"
+                        "<ItemGroup><Projects Include=\"a\\A.bpr\"><Dependencies/></Projects>"
+                        "<Projects Include=\"B\\B.cbproj\"/><Projects Include=\"C.cbproj\"/>"
+                        "<Projects Include=\"D.dproj\"/><Projects Include=\"G.groupproj\"/>"
+                        "</ItemGroup></Project>"},
+        {"G.bdsgroup",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BorlandProject><Default.Personality>"
+         "<Projects><Projects Name=\"A.exe\">a\\A.bpr</Projects>"
+         "<Projects Name=\"B.exe\">B\\B.cbproj</Projects><Projects "
+         "Name=\"C.exe\">C.cbproj</Projects>"
+         "<Projects Name=\"D.exe\">D.dproj</Projects>"
+         "<Projects Name=\"Targets\">A.exe B.exe C.exe D.exe</Projects></Projects>"
+         "</Default.Personality></BorlandProject>"},
+    };
+    for (const auto& [name, text] : groups) {
+        WriteTestFile(FDir / name, text);
+        EXPECT_EQ(
+            Collect(FDir / name),
+            (std::vector<std::string>{FDir / "A/A.cpp", FDir / "Common.cpp", FDir / "B/B.cpp"}))
+            << name;
+        EXPECT_EQ(Messages(),
+                  std::vector<std::string>{"Project listed in group not found: C.cbproj"})
+            << name;
+        EXPECT_EQ(FCollection.Findings.Items(0).FileName, FDir / name);
+        EXPECT_TRUE(FCollection.Group);
+        EXPECT_EQ(FCollection.ProjectsRead, 2);
+    }
+}
+
+TEST_F(CollectTest, AGroupProjectWithoutEntriesIsReportedAndTheOthersRead) {
+    WriteTestFile(FDir / "a.cpp", "");
+    WriteTestFile(FDir / "A.cbproj", "<Project><CppCompile Include=\"a.cpp\"/></Project>");
+    WriteTestFile(FDir / "Empty.cbproj", "<Project/>");
+    WriteTestFile(FDir / "G.bpg", "PROJECTS = E.exe A.exe X.exe\nE.exe: Empty.cbproj\n"
+                                  "A.exe: A.cbproj\n");
+    EXPECT_EQ(Collect(FDir / "G.bpg"), std::vector<std::string>{FDir / "a.cpp"});
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Project listed in group not found: X.exe (no rule names its "
+                              "project file)",
+                              "No project entries found in Empty.cbproj"}));
+    EXPECT_EQ(FCollection.Findings.Items(1).FileName, FDir / "Empty.cbproj");
+    EXPECT_EQ(FCollection.NoEntries, "");
+    EXPECT_EQ(FCollection.ProjectsRead, 2);
 }
 
 } // namespace

@@ -122,6 +122,18 @@ private slots:
         QCOMPARE(AppSettings.mruProjects.Count(), 0);
     }
 
+    void OpeningAFileWithoutProjectEntries() {
+        const std::string project = MakeProject();
+        TfrmMain main;
+        main.OpenProjectPath(project);
+        WriteTestFile(*FDir / "Notes.bpr", "not a project\n");
+        const QStringList messages =
+            AnswerMessageBoxes([&] { main.OpenProjectPath(*FDir / "Notes.bpr"); });
+        QCOMPARE(messages, QStringList{"Open: No project entries found in Notes.bpr"});
+        QCOMPARE(main.ProjectPath(), project);
+        QCOMPARE(AppSettings.mruProjects.Count(), 0);
+    }
+
     void CheckOnOpenRunsTheEnabledChecksAndCountsShownFindings() {
         const std::string project = MakeProject();
         WriteTestFile(project + "/Project1.cbproj",
