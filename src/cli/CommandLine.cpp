@@ -97,6 +97,9 @@ int RunCommandLine(const std::vector<std::string>& args) {
         return 2;
     }
     AppSettings.Load();
+    if (!AppSettings.LoadProblem().empty())
+        std::fprintf(stderr, "quillmark: settings file %s could not be read: %s; using defaults\n",
+                     AppSettings.FileName.c_str(), AppSettings.LoadProblem().c_str());
     try {
         return CheckPath(*command);
     } catch (const std::exception& e) {

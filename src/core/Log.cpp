@@ -17,4 +17,6 @@ void LogLine(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void SetLogHandler(TLogHandler handler) { Handler() = std::move(handler); }
+void SetLogHandler(TLogHandler handler) {
+    Handler() = std::move(handler);
+}

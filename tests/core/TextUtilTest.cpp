@@ -164,10 +164,12 @@ TEST(BytePatternTest, MatchesBytesGroupByGroupAndReplacesWithBlanks) {
     pattern.ForEachMatch("x<A b> \xFF<a", [&](const TBytePattern::TGroups& groups) {
         matches.emplace_back(groups.begin(), groups.end());
     });
-    EXPECT_EQ(matches, (std::vector<std::vector<std::string>>{
-                           {"<A", "A"}, {"b>", "", "b"}, {"<a", "a"}}));
+    EXPECT_EQ(matches,
+              (std::vector<std::vector<std::string>>{{"<A", "A"}, {"b>", "", "b"}, {"<a", "a"}}));
     const TBytePattern anyByte("a.c");
-    EXPECT_EQ(anyByte.ReplaceEachWithBlank("a\nc-a\xFF" "c-abd"), " - -abd");
+    EXPECT_EQ(anyByte.ReplaceEachWithBlank("a\nc-a\xFF"
+                                           "c-abd"),
+              " - -abd");
     const TBytePattern empty("x*");
     EXPECT_EQ(empty.ReplaceEachWithBlank("ab"), " a b ");
     EXPECT_THROW(TBytePattern("("), std::logic_error);
