@@ -1,5 +1,6 @@
 #include "TestUtil.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -31,7 +32,8 @@ TEST_F(CommandLineTest, WithoutAPathOnlyTheUsageLineIsPrinted) {
     for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
         const TProcessResult r = Check(args);
         EXPECT_EQ(r.ExitCode, 2);
-        EXPECT_EQ(r.Stdout, "Usage: Quillmark --check <project file or folder> [--tab | --spell] [-j N]\n");
+        EXPECT_EQ(r.Stdout,
+                  "Usage: Quillmark --check <project file or folder> [--tab | --spell] [-j N]\n");
         EXPECT_EQ(r.Stderr, "");
     }
 }
@@ -55,32 +57,39 @@ TEST_F(CommandLineTest, TabOrderFindingsOfTheSampleProject) {
     EXPECT_EQ(r.ExitCode, 1);
     const std::string main = Sample("Main.dfm");
     const std::string options = Sample("Forms/Options.dfm");
-    EXPECT_EQ(r.Stdout,
-              main + "(30): [TabOrder/Warning] frmMain: TfrmMain: Duplicate TabOrder 1: btnSave, btnClose\n" +
-              main + "(24): [TabOrder/Warning] frmMain: TfrmMain: TabOrder differs from visual order: "
-                     "at position 1 expected \"edCity\" but TabOrder gives \"btnSave\"\n" +
-              options + "(1): [TabOrder/Info] frmOptions: TfrmOptions: TabOrder values are not "
-                        "contiguous (0..4 for 4 controls)\n" +
-              options + "(15): [TabOrder/Warning] grpDisplay: TGroupBox: TabOrder differs from "
-                        "visual order: at position 0 expected \"chbShowToolbar\" but TabOrder "
-                        "gives \"chbShowStatus\"\n" +
-              Sample("About.dfm") + "(0): [File/Info] dfm: Binary DFM skipped (save as text to check it)\n"
-              "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 4 TabOrder, 0 spelling, 1 file\n");
+    EXPECT_EQ(
+        r.Stdout,
+        main +
+            "(30): [TabOrder/Warning] frmMain: TfrmMain: Duplicate TabOrder 1: btnSave, "
+            "btnClose\n" +
+            main +
+            "(24): [TabOrder/Warning] frmMain: TfrmMain: TabOrder differs from visual order: "
+            "at position 1 expected \"edCity\" but TabOrder gives \"btnSave\"\n" +
+            options +
+            "(1): [TabOrder/Info] frmOptions: TfrmOptions: TabOrder values are not "
+            "contiguous (0..4 for 4 controls)\n" +
+            options +
+            "(15): [TabOrder/Warning] grpDisplay: TGroupBox: TabOrder differs from "
+            "visual order: at position 0 expected \"chbShowToolbar\" but TabOrder "
+            "gives \"chbShowStatus\"\n" +
+            Sample("About.dfm") +
+            "(0): [File/Info] dfm: Binary DFM skipped (save as text to check it)\n"
+            "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 4 TabOrder, 0 spelling, 1 file\n");
 }
 
 TEST_F(CommandLineTest, SettingsBesideTheExecutableAreHonoured) {
-    WriteTestFile(FDir / "quillmark.cfg",
-                  "{\"general\": {\"ignoredPaths\": [\"" + Sample("FORMS/") + "\", \"" +
-                      Sample("About.dfm") + "\"]},"
-                      " \"tabOrder\": {\"checkVisualOrder\": false}}");
+    WriteTestFile(FDir / "quillmark.cfg", "{\"general\": {\"ignoredPaths\": [\"" +
+                                              Sample("FORMS/") + "\", \"" + Sample("About.dfm") +
+                                              "\"]},"
+                                              " \"tabOrder\": {\"checkVisualOrder\": false}}");
     const std::string before = ReadTestFile(FDir / "quillmark.cfg");
     const TProcessResult r = Check({Sample("Sample.cbproj"), "--tab"});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout,
-              Sample("Main.dfm") + "(30): [TabOrder/Warning] frmMain: TfrmMain: Duplicate "
-                                   "TabOrder 1: btnSave, btnClose\n"
-                                   "Files: 10 (1 DFM, 5 source, 4 ignored); findings: 1 TabOrder, "
-                                   "0 spelling, 0 file\n");
+    EXPECT_EQ(r.Stdout, Sample("Main.dfm") +
+                            "(30): [TabOrder/Warning] frmMain: TfrmMain: Duplicate "
+                            "TabOrder 1: btnSave, btnClose\n"
+                            "Files: 10 (1 DFM, 5 source, 4 ignored); findings: 1 TabOrder, "
+                            "0 spelling, 0 file\n");
     EXPECT_EQ(ReadTestFile(FDir / "quillmark.cfg"), before);
 }
 
@@ -111,6 +120,18 @@ TEST_F(CommandLineTest, AnUnreadableProjectFileEndsWithStatusThree) {
     EXPECT_EQ(r.ExitCode, 3);
     EXPECT_EQ(r.Stdout, "");
     EXPECT_EQ(r.Stderr.rfind("quillmark: ", 0), 0u) << r.Stderr;
+}
+
+TEST_F(CommandLineTest, NamesFromCheckedTreesCannotTakeOverTheOutput) {
+    // Retitles the terminal, then forges a line of its own.
+    const std::string name = "Unit\x1b]0;owned\x07\n::error::forged.dfm";
+    WriteTestFile(FDir / ("hostile/" + name), "object Form1: TForm1\n  Caption = 'Teh'\nend\n");
+    const TProcessResult r = Check({FDir / "hostile", "--spell"});
+    EXPECT_EQ(std::count(r.Stdout.begin(), r.Stdout.end(), '\n'), 2) << r.Stdout;
+    EXPECT_EQ(r.Stdout.find('\x1b'), std::string::npos);
+    EXPECT_NE(r.Stdout.find("Unit\\x1b]0;owned\\x07\\x0a::error::forged.dfm(2): [Spelling"),
+              std::string::npos)
+        << r.Stdout;
 }
 
 } // namespace
