@@ -2,6 +2,7 @@
 
 #include "core/FileLock.h"
 #include "core/FileUtil.h"
+#include "core/IgnoredPaths.h"
 #include "core/TextUtil.h"
 
 #include <algorithm>
@@ -86,9 +87,6 @@ std::string JsonErrorText(const TJson::exception& error) {
     return idEnd == std::string::npos ? text : text.substr(idEnd + 2);
 }
 
-bool IsFolderEntry(const std::string& entry) {
-    return entry.back() == '/' || entry.back() == '\\';
-}
 } // namespace
 
 TJson TfrmMainSettings::ToJson() const {
@@ -130,16 +128,7 @@ void TGeneralSettings::FromJson(const TJson& value) {
 }
 
 bool IsIgnoredPath(const std::vector<std::string>& ignoredPaths, const std::string& fileName) {
-    for (const std::string& entry : ignoredPaths) {
-        if (entry.empty())
-            continue;
-        const bool matches = IsFolderEntry(entry) ? fileName.size() > entry.size() &&
-                                                        StartsWithAsciiNoCase(fileName, entry)
-                                                  : SameTextAscii(fileName, entry);
-        if (matches)
-            return true;
-    }
-    return false;
+    return TIgnoredPaths(ignoredPaths).Contains(fileName);
 }
 
 TJson TTabOrderSettings::ToJson() const {

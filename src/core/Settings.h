@@ -24,8 +24,7 @@ public:
     void FromJson(const TJson& value);
 };
 
-// Whether an entry of ignoredPaths names the file: an entry ending in a slash is a folder and
-// takes everything below it; ASCII letter case is ignored.
+// Whether an entry of ignoredPaths names the file (see TIgnoredPaths, which a run makes once).
 bool IsIgnoredPath(const std::vector<std::string>& ignoredPaths, const std::string& fileName);
 
 class TGeneralSettings {
