@@ -161,10 +161,16 @@ std::string_view NormalizeWord(std::string_view word, std::string& scratch) {
     static constexpr std::string_view typographic = "\u2019";
     std::string_view result = word;
     if (Contains(word, typographic)) {
-        scratch.assign(word);
-        for (size_t at = scratch.find(typographic); at != std::string::npos;
-             at = scratch.find(typographic, at + 1))
-            scratch.replace(at, typographic.size(), "'");
+        // Built in one pass: replacing in place would move the rest of the word each time.
+        scratch.clear();
+        for (size_t pos = 0; pos < word.size();) {
+            if (word.substr(pos).starts_with(typographic)) {
+                scratch += '\'';
+                pos += typographic.size();
+            } else {
+                scratch += word[pos++];
+            }
+        }
         result = scratch;
     }
     while (!result.empty() && result.back() == '\'')
