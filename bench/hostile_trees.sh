@@ -63,3 +63,17 @@ run "100,000 empty files (both checks)" --check "$work/empty"
 run "project with 100,000 entries" --check "$work/proj/Big.cbproj" --tab
 run "one form of 200 MB (TabOrder)" --check "$work/huge" --tab
 run "20 small forms (TabOrder)" --check "$work/small" --tab
+
+# Files x ignored paths: a copy of the program whose settings file ignores N folders that hold
+# none of the 100,000 files, so every file is tested against every entry.
+mkdir "$work/bin"
+cp "$exe" "$work/bin/quillmark"
+cp -r "$(dirname "$exe")/dict" "$work/bin/dict"
+for n in 2000 20000; do
+  python3 - "$work/bin/quillmark.cfg" "$n" <<'PY'
+import json, sys
+paths = ["/nowhere/folder%05d/" % i for i in range(int(sys.argv[2]))]
+json.dump({"general": {"ignoredPaths": paths}}, open(sys.argv[1], "w"))
+PY
+  exe=$work/bin/quillmark run "100,000 files, $n ignored paths" --check "$work/empty" --tab
+done

@@ -4,7 +4,9 @@
 #include "core/TextUtil.h"
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
+#include <string_view>
 #include <utf8proc.h>
 
 namespace {
@@ -159,10 +161,16 @@ std::string_view NormalizeWord(std::string_view word, std::string& scratch) {
     static constexpr std::string_view typographic = "\u2019";
     std::string_view result = word;
     if (Contains(word, typographic)) {
-        scratch.assign(word);
-        for (size_t at = scratch.find(typographic); at != std::string::npos;
-             at = scratch.find(typographic, at + 1))
-            scratch.replace(at, typographic.size(), "'");
+        // Built in one pass: replacing in place would move the rest of the word each time.
+        scratch.clear();
+        for (size_t pos = 0; pos < word.size();) {
+            if (word.substr(pos).starts_with(typographic)) {
+                scratch += '\'';
+                pos += typographic.size();
+            } else {
+                scratch += word[pos++];
+            }
+        }
         result = scratch;
     }
     while (!result.empty() && result.back() == '\'')
@@ -225,6 +233,30 @@ TThreadVerdicts& ThreadVerdicts(std::uint64_t generation) {
 TSpellChecker::TSpellChecker() : FGeneration(NewGeneration()) {}
 TSpellChecker::~TSpellChecker() = default;
 
+namespace {
+// A word list (.dic) starts with the number of its words, one a line after it. An empty or
+// garbage file loads without complaint and then knows no word at all, so every word of a run
+// would be reported.
+bool DictionaryHoldsWords(const std::string& dicPath) {
+    std::string text;
+    try {
+        text = ReadWholeFile(dicPath);
+    } catch (const EInOutError&) {
+        // Loading it says what is wrong.
+        return true;
+    }
+    if (std::string_view(text).starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    const size_t firstLineEnd = text.find('\n');
+    long count = 0;
+    const char* first = text.data();
+    const auto [end, error] = std::from_chars(first, first + text.size(), count);
+    if (error != std::errc() || count <= 0 || firstLineEnd == std::string::npos)
+        return false;
+    return text.find_first_not_of(" \t\r\n", firstLineEnd) != std::string::npos;
+}
+} // namespace
+
 void TSpellChecker::LoadDictionaries(const std::string& folder,
                                      const std::vector<std::string>& languages) {
     const std::lock_guard lock(FMutex);
@@ -240,6 +272,10 @@ void TSpellChecker::LoadDictionaries(const std::string& folder,
         if (language.empty())
             continue;
         const std::string base = IncludeTrailingSlash(folder) + language;
+        if (FileExists(base + ".dic") && !DictionaryHoldsWords(base + ".dic")) {
+            FErrors.push_back("Dictionary " + language + " holds no words");
+            continue;
+        }
         try {
             FDictionaries.push_back(
                 std::make_unique<THunspell>(base + ".aff", base + ".dic", language));

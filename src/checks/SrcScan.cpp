@@ -7,9 +7,13 @@
 
 namespace {
 
+// The quantifiers are possessive: flags, width, precision, length and conversion take disjoint
+// characters (but the flag 0, which the flags take first), so giving nothing back loses no
+// match, and a long run of digits without a conversion is given up in one pass instead of
+// being tried at every split between flags and width.
 const TBytePattern& FormatSpecifierPattern() {
     static const TBytePattern pattern(
-        R"(%[-+ #0]*[0-9*]*(\.[0-9*]+)?(hh|h|ll|l|L|z|j|t)?[diouxXeEfgGaAcspn%])");
+        R"(%[-+ #0]*+[0-9*]*+(\.[0-9*]++)?+(hh|h|ll|l|L|z|j|t)?+[diouxXeEfgGaAcspn%])");
     return pattern;
 }
 

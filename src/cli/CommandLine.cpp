@@ -2,6 +2,7 @@
 
 #include "cli/FindingOutput.h"
 #include "core/FileUtil.h"
+#include "core/PrintableText.h"
 #include "core/Settings.h"
 #include "project/CheckConfig.h"
 #include "project/Collector.h"
@@ -100,16 +101,20 @@ int RunCommandLine(const std::vector<std::string>& args) {
     const std::optional<TCommandLine> command = ParseCommandLine(args, error);
     if (!command) {
         if (!error.empty())
-            std::fprintf(stderr, "quillmark: %s\n", error.c_str());
+            std::fprintf(stderr, "quillmark: %s\n", PrintableText(error).c_str());
         std::fputs(UsageLine, stdout);
         return 2;
     }
     AppSettings.Load();
+    if (!AppSettings.LoadProblem().empty())
+        std::fprintf(stderr, "quillmark: settings file %s could not be read: %s; using defaults\n",
+                     PrintableText(AppSettings.FileName).c_str(),
+                     PrintableText(AppSettings.LoadProblem()).c_str());
     try {
         return CheckPath(*command);
     } catch (const std::exception& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "quillmark: %s\n", e.what());
+        std::fprintf(stderr, "quillmark: %s\n", PrintableText(e.what()).c_str());
         return 3;
     }
 }

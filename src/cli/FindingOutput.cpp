@@ -1,12 +1,13 @@
 #include "cli/FindingOutput.h"
 
+#include "core/PrintableText.h"
 #include "core/TextUtil.h"
 
 std::string FindingLine(const TFinding& f) {
-    return Format("%s(%d): [%s/%s] %s: %s\n", f.FileName.c_str(), f.Line,
+    return Format("%s(%d): [%s/%s] %s: %s\n", PrintableText(f.FileName).c_str(), f.Line,
                   std::string(CategoryNames[f.Category]).c_str(),
-                  std::string(SeverityNames[f.Severity]).c_str(), f.Context.c_str(),
-                  f.Message.c_str());
+                  std::string(SeverityNames[f.Severity]).c_str(), PrintableText(f.Context).c_str(),
+                  PrintableText(f.Message).c_str());
 }
 
 int TFindingCounts::Total() const {

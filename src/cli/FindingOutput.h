@@ -9,7 +9,8 @@
 
 // What the command line prints: one line per finding, then a summary.
 
-// "FILE(LINE): [CATEGORY/SEVERITY] CONTEXT: MESSAGE" and a line feed.
+// "FILE(LINE): [CATEGORY/SEVERITY] CONTEXT: MESSAGE" and a line feed; control characters in the
+// fields are escaped (see PrintableText).
 std::string FindingLine(const TFinding& finding);
 
 class TFindingCounts {

@@ -102,7 +102,35 @@ std::string ReadWholeFile(const std::string& path) {
     return content;
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view content) {
+namespace {
+// The file a write to path lands in: symbolic links are followed (also to a target that does not
+// exist yet), so that replacing the file keeps the link.
+std::string WriteTarget(std::string path) {
+    // As many links as the system itself follows before it gives up.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0)
+            return path;
+        link.resize(static_cast<size_t>(length));
+        const std::string folder = ExtractFileDir(path);
+        path = link.starts_with('/') || folder.empty() ? link : folder + "/" + link;
+    }
+    return path;
+}
+
+// A file that is replaced keeps its permissions; a new one gets the usual ones.
+mode_t ModeToWrite(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644;
+}
+} // namespace
+
+void WriteFileAtomic(const std::string& requestedPath, std::string_view content) {
+    const std::string path = WriteTarget(requestedPath);
     std::string temp = path + ".XXXXXX";
     TFd fd(::mkstemp(temp.data()));
     if (fd.Get() < 0)
@@ -112,7 +140,7 @@ void WriteFileAtomic(const std::string& path, std::string_view content) {
         ::unlink(temp.c_str());
         throw EInOutError(message);
     };
-    ::fchmod(fd.Get(), 0644);
+    ::fchmod(fd.Get(), ModeToWrite(path));
     size_t written = 0;
     while (written < content.size()) {
         const ssize_t n = ::write(fd.Get(), content.data() + written, content.size() - written);

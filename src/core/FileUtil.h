@@ -21,7 +21,8 @@ bool DirExists(const std::string& path);
 // Reads the whole file; raises EInOutError when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
 // Writes through a temporary file in the same folder that is renamed over the target, so a
-// failed write never leaves a truncated file behind; raises EInOutError.
+// failed write never leaves a truncated file behind; raises EInOutError. A symbolic link is
+// written through to its target, and a file that is replaced keeps its permissions.
 void WriteFileAtomic(const std::string& path, std::string_view content);
 
 // Everything up to, not including, the last "/" ("" when there is none; "/" for "/x").

@@ -1,5 +1,7 @@
 #include "core/Log.h"
 
+#include "core/PrintableText.h"
+
 #include <cstdio>
 
 namespace {
@@ -9,7 +11,9 @@ TLogHandler& Handler() {
 }
 } // namespace
 
-void LogLine(const std::string& line) {
+void LogLine(const std::string& text) {
+    // Logged lines quote file names and texts of checked files.
+    const std::string line = PrintableText(text);
     if (Handler()) {
         Handler()(line);
         return;
@@ -17,4 +21,6 @@ void LogLine(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void SetLogHandler(TLogHandler handler) { Handler() = std::move(handler); }
+void SetLogHandler(TLogHandler handler) {
+    Handler() = std::move(handler);
+}

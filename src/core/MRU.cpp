@@ -23,6 +23,12 @@ void TMru::Add(const std::string& path) {
     FItems.push_back(std::move(entry));
 }
 
+void TMru::Assign(std::vector<std::string> items) {
+    if (items.size() > static_cast<size_t>(MaxEntries))
+        items.erase(items.begin(), items.end() - MaxEntries);
+    FItems = std::move(items);
+}
+
 void TMru::RemoveObsolete() {
     for (size_t i = FItems.size(); i-- > 0;)
         if (!FileExists(FItems[i]) && !DirExists(FItems[i]))

@@ -17,6 +17,8 @@ public:
     void Add(const std::string& path);
     void RemoveObsolete();
     void Clear() { FItems.clear(); }
+    // Takes the list, oldest first; beyond MaxEntries the oldest are dropped.
+    void Assign(std::vector<std::string> items);
     // Replaces the list from a JSON array; any other value leaves it unchanged.
     void LoadFromJson(const nlohmann::ordered_json& value);
     nlohmann::ordered_json SaveToJson() const;

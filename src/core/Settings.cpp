@@ -1,12 +1,17 @@
 #include "core/Settings.h"
 
+#include "core/FileLock.h"
 #include "core/FileUtil.h"
+#include "core/IgnoredPaths.h"
 #include "core/TextUtil.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 TAppSettings AppSettings;
@@ -75,9 +80,13 @@ bool KeepUsedContainers(int depth, TJson::parse_event_t event, TJson& /*parsed*/
     return !opensContainer || depth <= DeepestUsedContainer;
 }
 
-bool IsFolderEntry(const std::string& entry) {
-    return entry.back() == '/' || entry.back() == '\\';
+// The parser's message without its exception id: "parse error at line 3, column 1: ...".
+std::string JsonErrorText(const TJson::exception& error) {
+    const std::string text = error.what();
+    const size_t idEnd = text.find("] ");
+    return idEnd == std::string::npos ? text : text.substr(idEnd + 2);
 }
+
 } // namespace
 
 TJson TfrmMainSettings::ToJson() const {
@@ -119,16 +128,7 @@ void TGeneralSettings::FromJson(const TJson& value) {
 }
 
 bool IsIgnoredPath(const std::vector<std::string>& ignoredPaths, const std::string& fileName) {
-    for (const std::string& entry : ignoredPaths) {
-        if (entry.empty())
-            continue;
-        const bool matches = IsFolderEntry(entry) ? fileName.size() > entry.size() &&
-                                                        StartsWithAsciiNoCase(fileName, entry)
-                                                  : SameTextAscii(fileName, entry);
-        if (matches)
-            return true;
-    }
-    return false;
+    return TIgnoredPaths(ignoredPaths).Contains(fileName);
 }
 
 TJson TTabOrderSettings::ToJson() const {
@@ -200,18 +200,67 @@ TAppSettings::TAppSettings() : TAppSettings(SettingsFileNameFor(ExecutablePath()
 TAppSettings::TAppSettings(std::string fileName) : FileName(std::move(fileName)) {}
 
 void TAppSettings::Load() {
-    std::string text;
-    try {
-        text = ReadWholeFile(FileName);
-    } catch (const EInOutError&) {
-        // A missing or unreadable file means the defaults, without a word to the user.
+    FLoadProblem.clear();
+    FSetAsideOnSave = false;
+    if (!PathExists(FileName)) {
+        FFileLists = Lists();
         return;
     }
-    FromText(text);
+    std::string problem;
+    try {
+        problem = FromText(ReadWholeFile(FileName));
+    } catch (const EInOutError& error) {
+        problem = error.what();
+    }
+    if (problem.empty()) {
+        FFileLists = Lists();
+        return;
+    }
+    FLoadProblem = problem;
+    // Only a file can be moved aside; anything else makes the save fail as it stands.
+    FSetAsideOnSave = FileExists(FileName);
+    FFileLists = TSettingsLists{};
 }
 
-void TAppSettings::Save() const {
+void TAppSettings::Save() {
+    const TFileLock lock(FileName + ".lock");
+    if (FSetAsideOnSave)
+        SetAsideUnreadableFile();
+    else if (FFileLists)
+        MergeListsWithFile();
     WriteFileAtomic(FileName, ToText());
+    FFileLists = Lists();
+}
+
+// The user's hand-edited file is worth more than the defaults that would replace it.
+void TAppSettings::SetAsideUnreadableFile() {
+    if (std::rename(FileName.c_str(), SetAsideName().c_str()) != 0 && PathExists(FileName))
+        throw EInOutError("Cannot move " + FileName + " aside to " + SetAsideName() + ": " +
+                          std::strerror(errno));
+    FSetAsideOnSave = false;
+}
+
+void TAppSettings::MergeListsWithFile() {
+    TAppSettings onDisk(FileName);
+    try {
+        if (!onDisk.FromText(ReadWholeFile(FileName)).empty())
+            return;
+    } catch (const EInOutError&) {
+        // Gone or unreadable now: there is nothing to merge with.
+        return;
+    }
+    SetLists(MergeSettingsLists(*FFileLists, Lists(), onDisk.Lists()));
+}
+
+TSettingsLists TAppSettings::Lists() const {
+    return {spelling.ignoreWords, general.ignoredPaths, mruProjects.Items(), mruFolders.Items()};
+}
+
+void TAppSettings::SetLists(const TSettingsLists& lists) {
+    spelling.ignoreWords = lists.IgnoreWords;
+    general.ignoredPaths = lists.IgnoredPaths;
+    mruProjects.Assign(lists.RecentProjects);
+    mruFolders.Assign(lists.RecentFolders);
 }
 
 std::string TAppSettings::ToText() const {
@@ -226,10 +275,15 @@ std::string TAppSettings::ToText() const {
     return root.dump(2, ' ', false, TJson::error_handler_t::replace);
 }
 
-void TAppSettings::FromText(const std::string& text) {
-    const TJson root = TJson::parse(text, KeepUsedContainers, false);
-    if (root.is_discarded() || !root.is_object())
-        return;
+std::string TAppSettings::FromText(const std::string& text) {
+    TJson root;
+    try {
+        root = TJson::parse(text, KeepUsedContainers);
+    } catch (const TJson::exception& error) {
+        return JsonErrorText(error);
+    }
+    if (!root.is_object())
+        return "it does not hold a JSON object";
     if (const TJson* value = FindMember(root, "frmMain"))
         frmMain.FromJson(*value);
     if (const TJson* value = FindMember(root, "mruProjects"))
@@ -242,6 +296,7 @@ void TAppSettings::FromText(const std::string& text) {
         tabOrder.FromJson(*value);
     if (const TJson* value = FindMember(root, "spelling"))
         spelling.FromJson(*value);
+    return {};
 }
 
 std::string SettingsFileNameFor(const std::string& executablePath) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/MRU.h"
+#include "core/SettingsMerge.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,7 @@ public:
     void FromJson(const TJson& value);
 };
 
-// Whether an entry of ignoredPaths names the file: an entry ending in a slash is a folder and
-// takes everything below it; ASCII letter case is ignored.
+// Whether an entry of ignoredPaths names the file (see TIgnoredPaths, which a run makes once).
 bool IsIgnoredPath(const std::vector<std::string>& ignoredPaths, const std::string& fileName);
 
 class TGeneralSettings {
@@ -35,7 +36,9 @@ public:
 
     TJson ToJson() const;
     void FromJson(const TJson& value);
-    bool IsIgnored(const std::string& fileName) const { return IsIgnoredPath(ignoredPaths, fileName); }
+    bool IsIgnored(const std::string& fileName) const {
+        return IsIgnoredPath(ignoredPaths, fileName);
+    }
 };
 
 class TTabOrderSettings {
@@ -85,12 +88,33 @@ public:
     TMru mruFolders;
     std::string FileName;
 
-    // Never fails: whatever cannot be read keeps its current value.
+    // Never fails: whatever cannot be read keeps its current value. A file that exists but
+    // cannot be read or parsed is left as it is and LoadProblem says why; the first Save moves
+    // it aside to SetAsideName() instead of overwriting it.
     void Load();
-    // Raises EInOutError when the file cannot be written; the old file is then untouched.
-    void Save() const;
+    // Saves under a lock on FileName + ".lock". After a Load, the ignore lists and the recent
+    // lists are merged with the file as it is now (see SettingsMerge.h), and this object takes
+    // the merged lists. A symbolic link is written through and the file keeps its mode. Raises
+    // EInOutError when the file cannot be written; the old file is then untouched.
+    void Save();
     std::string ToText() const;
-    void FromText(const std::string& text);
+    // Takes every value the text holds; returns why the text is not a settings file ("" when
+    // it is one).
+    std::string FromText(const std::string& text);
+    // Why the last Load could not read the file; "" when it could or when there was none.
+    const std::string& LoadProblem() const { return FLoadProblem; }
+    std::string SetAsideName() const { return FileName + ".bad"; }
+
+private:
+    TSettingsLists Lists() const;
+    void SetLists(const TSettingsLists& lists);
+    void SetAsideUnreadableFile();
+    void MergeListsWithFile();
+
+    std::string FLoadProblem;
+    bool FSetAsideOnSave = false;
+    // The lists as the file held them at the last Load or Save; none before the first.
+    std::optional<TSettingsLists> FFileLists;
 };
 
 // The settings of the running program.

@@ -7,16 +7,59 @@
 #include <locale.h>
 
 #include <map>
+#include <optional>
+#include <string_view>
 
 namespace {
+// The projects this program checks come from Windows, where the West writes in Windows-1252.
+// A system whose locale is plain ASCII (LANG=C, usual in CI containers) or UTF-8 has no code
+// page of its own to offer for them.
+const char* const WesternWindowsCodepage = "CP1252";
+
 std::string LocaleCodeset() {
     locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
     if (!locale)
-        return {};
+        return WesternWindowsCodepage;
     const std::string codeset = ::nl_langinfo_l(CODESET, locale);
     ::freelocale(locale);
-    // A UTF-8 system has no code page to convert from.
-    return AsciiLower(RemoveChar(codeset, '-')) == "utf8" ? std::string() : codeset;
+    const std::string name = AsciiLower(RemoveChar(codeset, '-'));
+    if (name == "utf8" || name == "ansi_x3.41968" || name == "ascii" || name.empty())
+        return WesternWindowsCodepage;
+    return codeset;
+}
+
+struct TByteOrderMark {
+    std::string_view Bytes;
+    const char* Encoding;
+};
+
+// UTF-32 LE first: its mark begins with that of UTF-16 LE.
+constexpr TByteOrderMark ByteOrderMarks[] = {
+    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE"},
+    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32BE"},
+    {"\xFF\xFE", "UTF-16LE"},
+    {"\xFE\xFF", "UTF-16BE"},
+};
+
+// Text with a UTF-16 or UTF-32 byte-order mark, as Windows tools often save it, in UTF-8;
+// nothing when the text has no such mark.
+std::optional<std::string> DecodeWideText(std::string_view bytes) {
+    for (const TByteOrderMark& mark : ByteOrderMarks) {
+        if (!bytes.starts_with(mark.Bytes))
+            continue;
+        std::string converted;
+        ConvertEncoding(mark.Encoding, "UTF-8", bytes.substr(mark.Bytes.size()), converted);
+        return converted;
+    }
+    return std::nullopt;
+}
+
+// Classic Mac files end lines with a lone CR; every reader counts lines at LF, so a lone CR
+// becomes one. CRLF stays as it is, and no byte moves.
+void EndLinesWithLineFeeds(std::string& text) {
+    for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', cr + 1))
+        if (cr + 1 == text.size() || text[cr + 1] != '\n')
+            text[cr] = '\n';
 }
 
 const std::map<std::string, std::string>& KnownCodepages() {
@@ -49,15 +92,26 @@ std::string IconvCodepageName(const std::string& setting) {
     return it == KnownCodepages().end() ? std::string() : it->second;
 }
 
-std::string DecodeText(std::string bytes, const std::string& fallbackCodepage) {
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+namespace {
+// Text without a wide byte-order mark: UTF-8, or else the fallback code page.
+void DecodeNarrowText(std::string& bytes, const std::string& fallbackCodepage) {
+    if (std::string_view(bytes).starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);
     if (bytes.empty() || IsValidUtf8(bytes))
-        return bytes;
+        return;
     const std::string codepage = IconvCodepageName(fallbackCodepage);
     std::string converted;
     if (!codepage.empty() && ConvertEncoding(codepage, "UTF-8", bytes, converted))
-        return converted;
+        bytes = std::move(converted);
+}
+} // namespace
+
+std::string DecodeText(std::string bytes, const std::string& fallbackCodepage) {
+    if (std::optional<std::string> wide = DecodeWideText(bytes))
+        bytes = std::move(*wide);
+    else
+        DecodeNarrowText(bytes, fallbackCodepage);
+    EndLinesWithLineFeeds(bytes);
     return bytes;
 }
 

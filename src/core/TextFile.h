@@ -5,11 +5,14 @@
 // Reading a checked file as UTF-8 text.
 
 // The iconv name of a fallback code page setting ("cp1250", "ISO-8859-2", "ansi" for the
-// locale's code set, ...); "" when the text is to stay as it is.
+// locale's code set, Windows-1252 where that is ASCII or UTF-8, ...); "" when the setting names
+// no known code page and the text is to stay as it is.
 std::string IconvCodepageName(const std::string& setting);
 
-// Decodes file contents to UTF-8: a byte-order mark is dropped, text that is not valid UTF-8 is
-// converted from the fallback code page (left as it is when the page is unknown).
+// Decodes file contents to UTF-8: text with a UTF-16 or UTF-32 byte-order mark is converted
+// from that encoding, a UTF-8 byte-order mark is dropped, text that is not strictly valid UTF-8
+// is converted from the fallback code page (left as it is when the page is unknown). A lone CR
+// ends a line as LF does and is turned into one.
 std::string DecodeText(std::string bytes, const std::string& fallbackCodepage);
 
 // Reads and decodes a file; raises EInOutError when it cannot be read.

@@ -153,11 +153,12 @@ bool IsValidUtf8(std::string_view s) {
         }
         if (i >= s.size())
             break;
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0xC0 || c >= 0xF8) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
             ++i;
             continue;
         }
+        // Lone continuation bytes, overlong forms, surrogates and lead bytes past U+10FFFF all
+        // give no sequence: such text is in some other encoding.
         const int length = Utf8SequenceLength(s, i);
         if (length == 0)
             return false;

@@ -5,8 +5,11 @@
 #include "core/TextUtil.h"
 
 namespace {
+// A trailing comma or a doubled one leaves an empty entry, which would match every name.
 std::vector<std::string> CommaList(const std::string& setting) {
-    return SplitString(RemoveChar(setting, ' '), ',');
+    std::vector<std::string> entries = SplitString(RemoveChar(setting, ' '), ',');
+    std::erase(entries, std::string());
+    return entries;
 }
 
 TTabOrderOptions TabOrderOptions(const TTabOrderSettings& s) {

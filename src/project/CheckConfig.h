@@ -18,7 +18,7 @@ struct TCheckConfig {
     // Code page of checked files that are not UTF-8.
     std::string FallbackCodepage = "cp1250";
     TCollectOptions Collect;
-    // Files the runner skips (see IsIgnoredPath).
+    // Files the runner skips (see TIgnoredPaths).
     std::vector<std::string> IgnoredPaths;
     TTabOrderOptions TabOrder;
     TTextSpellingOptions Spelling;

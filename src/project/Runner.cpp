@@ -126,10 +126,11 @@ std::vector<std::string> TRunTotals::LogLines() const {
     return lines;
 }
 
-TCheckRunner::TCheckRunner(TCheckConfig config) : FConfig(std::move(config)) {}
+TCheckRunner::TCheckRunner(TCheckConfig config)
+    : FConfig(std::move(config)), FIgnoredPaths(FConfig.IgnoredPaths) {}
 
 TFileKind TCheckRunner::KindOf(const std::string& file) const {
-    if (IsIgnoredPath(FConfig.IgnoredPaths, file))
+    if (FIgnoredPaths.Contains(file))
         return TFileKind::Ignored;
     return AsciiLower(ExtractFileExt(file)) == ".dfm" ? TFileKind::Form : TFileKind::Source;
 }

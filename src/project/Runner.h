@@ -2,6 +2,7 @@
 
 #include "checks/SpellCheck.h"
 #include "core/Findings.h"
+#include "core/IgnoredPaths.h"
 #include "project/CheckConfig.h"
 
 #include <atomic>
@@ -67,6 +68,7 @@ private:
     void CheckSource(const std::string& file, TFindingList& findings) const;
 
     TCheckConfig FConfig;
+    const TIgnoredPaths FIgnoredPaths;
     mutable TSpellChecker FSpeller;
     bool FSpellerLoaded = false;
     // Whether the current run spells: spelling is on and a dictionary is loaded.

@@ -1,11 +1,14 @@
 #include "ui/CsvExport.h"
 
 #include "core/FileUtil.h"
+#include "core/PrintableText.h"
 #include "ui/FindingsModel.h"
 
 std::string CsvQuote(std::string_view text) {
     std::string result = "\"";
-    for (char c : text) {
+    // A line feed inside quotes is part of the value; other controls would reach whatever
+    // shows the file.
+    for (char c : PrintableText(text, {.KeepLineFeeds = true})) {
         result += c;
         if (c == '"')
             result += '"';

@@ -370,6 +370,12 @@ int RunWindowMode(int argc, char** argv) {
     TfrmMain main(std::vector<std::string>(argv + 1, argv + argc));
     QObject::connect(&main, &TfrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.show();
+    if (!AppSettings.LoadProblem().empty())
+        QMessageBox::warning(&main, "Settings",
+                             ToQt("Settings file " + AppSettings.FileName +
+                                  " could not be read: " + AppSettings.LoadProblem() +
+                                  ". Using defaults; your file is kept as " +
+                                  AppSettings.SetAsideName()));
     QApplication::exec();
     return 0;
 }

@@ -198,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TStripCase{R"(\x41BCg)", " g"}, TStripCase{R"(\u12)", " 12"},
                     TStripCase{R"(\0123)", " 3"}, TStripCase{"a\\\nb", "a b"},
                     TStripCase{"\xFF%d\xFE\\\xC3", "\xFF \xFE "},
+                    TStripCase{"%08.3lf|%00012d|%#x|%+d|% d|%0000", " | | | | |%0000"},
                     TStripCase{"plain text", "plain text"}, TStripCase{"", ""}));
 
 struct TCodeCase {

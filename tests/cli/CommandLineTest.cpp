@@ -1,5 +1,6 @@
 #include "TestUtil.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -141,6 +142,18 @@ TEST_F(CommandLineTest, AnUnreadableProjectFileEndsWithStatusThree) {
     EXPECT_EQ(r.ExitCode, 3);
     EXPECT_EQ(r.Stdout, "");
     EXPECT_EQ(r.Stderr.rfind("quillmark: ", 0), 0u) << r.Stderr;
+}
+
+TEST_F(CommandLineTest, NamesFromCheckedTreesCannotTakeOverTheOutput) {
+    // Retitles the terminal, then forges a line of its own.
+    const std::string name = "Unit\x1b]0;owned\x07\n::error::forged.dfm";
+    WriteTestFile(FDir / ("hostile/" + name), "object Form1: TForm1\n  Caption = 'Teh'\nend\n");
+    const TProcessResult r = Check({FDir / "hostile", "--spell"});
+    EXPECT_EQ(std::count(r.Stdout.begin(), r.Stdout.end(), '\n'), 2) << r.Stdout;
+    EXPECT_EQ(r.Stdout.find('\x1b'), std::string::npos);
+    EXPECT_NE(r.Stdout.find("Unit\\x1b]0;owned\\x07\\x0a::error::forged.dfm(2): [Spelling"),
+              std::string::npos)
+        << r.Stdout;
 }
 
 } // namespace

@@ -139,6 +139,27 @@ TEST(FileUtil, WriteFileAtomicCreatesAndReplacesWithoutLeftovers) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+TEST(FileUtil, WriteFileAtomicWritesThroughLinksAndKeepsTheMode) {
+    TTempDir dir;
+    WriteTestFile(dir / "real/a.cfg", "old");
+    ASSERT_EQ(::chmod((dir / "real/a.cfg").c_str(), 0640), 0);
+    fs::create_symlink("real/a.cfg", dir / "link.cfg");
+    fs::create_symlink("link.cfg", dir / "link-to-link.cfg");
+    WriteFileAtomic(dir / "link-to-link.cfg", "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.cfg"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link-to-link.cfg"));
+    EXPECT_EQ(ReadTestFile(dir / "real/a.cfg"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "real/a.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // A link whose target does not exist yet makes the target.
+    fs::create_symlink(dir / "real/b.cfg", dir / "dangling.cfg");
+    WriteFileAtomic(dir / "dangling.cfg", "made");
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.cfg"));
+    EXPECT_EQ(ReadTestFile(dir / "real/b.cfg"), "made");
+}
+
 TEST(FileUtil, WriteFileAtomicFailuresRaiseAndCleanUp) {
     TTempDir dir;
     EXPECT_THROW(WriteFileAtomic(dir / "missing/a.cfg", "x"), EInOutError);

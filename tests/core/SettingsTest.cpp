@@ -2,9 +2,11 @@
 #include "TestUtil.h"
 #include "core/FileUtil.h"
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 std::string Join(const std::vector<std::string>& list) {
@@ -192,8 +194,12 @@ TEST(SettingsFile, FailedSaveRaisesAndLeavesTheOldFileAlone) {
     TAppSettings onAFolder(dir / "folder.cfg");
     EXPECT_THROW(onAFolder.Save(), EInOutError);
     EXPECT_TRUE(DirExists(dir / "folder.cfg"));
-    // No temporary file is left behind beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    // No temporary file is left behind beside it, only the lock file.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"folder.cfg", "folder.cfg.lock"}));
 
     // A name so long that no temporary name beside it is possible.
     const std::string longName = dir / (std::string(250, 'n') + ".cfg");
@@ -201,6 +207,80 @@ TEST(SettingsFile, FailedSaveRaisesAndLeavesTheOldFileAlone) {
     TAppSettings tooLong(longName);
     EXPECT_THROW(tooLong.Save(), EInOutError);
     EXPECT_EQ(ReadTestFile(longName), "{\"old\": true}");
+}
+
+TEST(SettingsFile, AFileThatCannotBeParsedIsKeptAndMovedAsideBeforeTheFirstSave) {
+    TTempDir dir;
+    const std::string handEdited = "{\"spelling\": {\"ignoreWords\": [\"teh\",]}}";
+    WriteTestFile(dir / "q.cfg", handEdited);
+    TAppSettings settings(dir / "q.cfg");
+    settings.Load();
+    EXPECT_EQ(Describe(settings), Defaults());
+    EXPECT_NE(settings.LoadProblem().find("parse error at line 1"), std::string::npos)
+        << settings.LoadProblem();
+    EXPECT_EQ(ReadTestFile(dir / "q.cfg"), handEdited);
+    EXPECT_EQ(settings.SetAsideName(), dir / "q.cfg.bad");
+
+    settings.spelling.ignoreWords = {"new"};
+    settings.Save();
+    EXPECT_EQ(ReadTestFile(dir / "q.cfg.bad"), handEdited);
+    TAppSettings saved(dir / "q.cfg");
+    saved.Load();
+    EXPECT_EQ(saved.LoadProblem(), "");
+    EXPECT_EQ(saved.spelling.ignoreWords, std::vector<std::string>{"new"});
+    // Only the first save moves the file aside.
+    settings.Save();
+    EXPECT_EQ(ReadTestFile(dir / "q.cfg.bad"), handEdited);
+}
+
+TEST(SettingsFile, TwoProgramsSavingKeepEachOthersListChanges) {
+    TTempDir dir;
+    TAppSettings start(dir / "q.cfg");
+    start.spelling.ignoreWords = {"old", "gone"};
+    start.general.ignoredPaths = {"/p/a/"};
+    start.mruProjects.Add("/p/shared.cbproj");
+    start.Save();
+
+    TAppSettings first(dir / "q.cfg");
+    TAppSettings second(dir / "q.cfg");
+    first.Load();
+    second.Load();
+    first.spelling.ignoreWords.push_back("alpha");
+    first.mruProjects.Add("/p/first.cbproj");
+    first.tabOrder.tolerance = 3;
+    first.Save();
+    second.spelling.ignoreWords = {"old", "beta"};
+    second.general.ignoredPaths.clear();
+    second.mruProjects.Add("/p/second.cbproj");
+    second.Save();
+
+    TAppSettings merged(dir / "q.cfg");
+    merged.Load();
+    EXPECT_EQ(merged.spelling.ignoreWords, (std::vector<std::string>{"old", "alpha", "beta"}));
+    EXPECT_EQ(merged.general.ignoredPaths, std::vector<std::string>{});
+    EXPECT_EQ(
+        merged.mruProjects.Items(),
+        (std::vector<std::string>{"/p/first.cbproj", "/p/shared.cbproj", "/p/second.cbproj"}));
+    // Single values are the last saver's.
+    EXPECT_EQ(merged.tabOrder.tolerance, 8);
+    // The saver holds what it wrote.
+    EXPECT_EQ(second.spelling.ignoreWords, merged.spelling.ignoreWords);
+}
+
+TEST(SettingsFile, ALinkedSettingsFileStaysALinkAndKeepsItsMode) {
+    TTempDir dir;
+    WriteTestFile(dir / "dotfiles/quillmark.cfg", "{}");
+    ASSERT_EQ(::chmod((dir / "dotfiles/quillmark.cfg").c_str(), 0600), 0);
+    std::filesystem::create_symlink("dotfiles/quillmark.cfg", dir / "q.cfg");
+    TAppSettings settings(dir / "q.cfg");
+    settings.Load();
+    settings.spelling.ignoreWords = {"linked"};
+    settings.Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "q.cfg"));
+    EXPECT_NE(ReadTestFile(dir / "dotfiles/quillmark.cfg").find("linked"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "dotfiles/quillmark.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST(SettingsFile, MissingOrUnreadableFileKeepsTheDefaults) {
@@ -395,4 +475,3 @@ INSTANTIATE_TEST_SUITE_P(
                     TIgnoreCase{{"", "/x/"}, "", false}, TIgnoreCase{{"", "/x/"}, "/x/a", true},
                     TIgnoreCase{{"/a.cpp", "/b/", "/c.cpp"}, "/c.cpp", true},
                     TIgnoreCase{{}, "/a.cpp", false}));
-

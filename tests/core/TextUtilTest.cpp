@@ -71,16 +71,16 @@ TEST_P(Utf8Rule, SequenceLengthAndValidity) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextUtil, Utf8Rule,
-    testing::Values(TUtf8Case{"A", 0, true}, TUtf8Case{"\x80", 0, true}, // stray continuation
-                    TUtf8Case{"\xBF\xBF", 0, true},                      // stray continuations
-                    TUtf8Case{"\xF8", 0, true},                          // tolerated
-                    TUtf8Case{"\xFF\xFE", 0, true},                      // tolerated
-                    TUtf8Case{"\xC0\x80", 0, false},                     // C0 always invalid
-                    TUtf8Case{"\xC1\xBF", 0, false},                     // C1 always invalid
-                    TUtf8Case{"\xC2\x80", 2, true},                      // U+0080
-                    TUtf8Case{"\xDF\xBF", 2, true},                      // U+07FF
-                    TUtf8Case{"\xC3", 0, false},                         // cut short
-                    TUtf8Case{"\xC3(", 0, false},                        // no continuation
+    testing::Values(TUtf8Case{"A", 0, true}, TUtf8Case{"\x80", 0, false}, // stray continuation
+                    TUtf8Case{"\xBF\xBF", 0, false},                      // stray continuations
+                    TUtf8Case{"\xF8", 0, false},                          // no UTF-8 lead byte
+                    TUtf8Case{"\xFF\xFE", 0, false},                      // no UTF-8 lead byte
+                    TUtf8Case{"\xC0\x80", 0, false},                      // C0 always invalid
+                    TUtf8Case{"\xC1\xBF", 0, false},                      // C1 always invalid
+                    TUtf8Case{"\xC2\x80", 2, true},                       // U+0080
+                    TUtf8Case{"\xDF\xBF", 2, true},                       // U+07FF
+                    TUtf8Case{"\xC3", 0, false},                          // cut short
+                    TUtf8Case{"\xC3(", 0, false},                         // no continuation
                     TUtf8Case{"\xE0\xA0\x80", 3, true},
                     TUtf8Case{"\xE0\x9F\xBF", 0, false}, // over-long
                     TUtf8Case{"\xED\x9F\xBF", 3, true},  // U+D7FF
@@ -164,10 +164,12 @@ TEST(BytePatternTest, MatchesBytesGroupByGroupAndReplacesWithBlanks) {
     pattern.ForEachMatch("x<A b> \xFF<a", [&](const TBytePattern::TGroups& groups) {
         matches.emplace_back(groups.begin(), groups.end());
     });
-    EXPECT_EQ(matches, (std::vector<std::vector<std::string>>{
-                           {"<A", "A"}, {"b>", "", "b"}, {"<a", "a"}}));
+    EXPECT_EQ(matches,
+              (std::vector<std::vector<std::string>>{{"<A", "A"}, {"b>", "", "b"}, {"<a", "a"}}));
     const TBytePattern anyByte("a.c");
-    EXPECT_EQ(anyByte.ReplaceEachWithBlank("a\nc-a\xFF" "c-abd"), " - -abd");
+    EXPECT_EQ(anyByte.ReplaceEachWithBlank("a\nc-a\xFF"
+                                           "c-abd"),
+              " - -abd");
     const TBytePattern empty("x*");
     EXPECT_EQ(empty.ReplaceEachWithBlank("ab"), " a b ");
     EXPECT_THROW(TBytePattern("("), std::logic_error);

@@ -24,7 +24,8 @@ TEST(CheckConfig, ListsAreSplitAndEveryChoiceIsCarriedOver) {
     const TCheckConfig config = MakeCheckConfig(settings);
     EXPECT_TRUE(config.DoTabOrder);
     EXPECT_TRUE(config.DoSpelling);
-    EXPECT_EQ(config.Collect.Extensions, (TStrings{"cpp", "h", "", "dfm"}));
+    // The empty entry would make every name without an extension a source.
+    EXPECT_EQ(config.Collect.Extensions, (TStrings{"cpp", "h", "dfm"}));
     EXPECT_EQ(config.Collect.FallbackCodepage, "cp1252");
     EXPECT_EQ(config.FallbackCodepage, "cp1252");
     EXPECT_EQ(config.Dictionaries.FallbackCodepage, "cp1252");

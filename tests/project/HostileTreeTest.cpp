@@ -30,17 +30,21 @@ protected:
     std::string FExe;
 };
 
-TEST_F(HostileTreeTest, OddFileNamesAreCheckedAndPrintedAsTheyAre) {
-    const std::vector<std::string> names{"bad\xFF\xFE.dfm", "new\nline.dfm", "-leading.dfm",
-                                         "sp ace&amp.dfm"};
-    for (const std::string& name : names)
-        WriteTestFile(FDir / ("tree/" + name), FormWithDuplicate);
+TEST_F(HostileTreeTest, OddFileNamesAreCheckedAndPrintedOnOneLine) {
+    struct TName {
+        std::string Written, Printed;
+    } names[] = {{"bad\xFF\xFE.dfm", "bad\xFF\xFE.dfm"},
+                 {"new\nline.dfm", "new\\x0aline.dfm"},
+                 {"-leading.dfm", "-leading.dfm"},
+                 {"sp ace&amp.dfm", "sp ace&amp.dfm"}};
+    for (const TName& name : names)
+        WriteTestFile(FDir / ("tree/" + name.Written), FormWithDuplicate);
     const TProcessResult r = Check(FDir / "tree", "--tab");
     EXPECT_EQ(r.ExitCode, 1);
-    for (const std::string& name : names)
-        EXPECT_NE(r.Stdout.find(FDir / ("tree/" + name) + "(2): [TabOrder/Warning]"),
+    for (const TName& name : names)
+        EXPECT_NE(r.Stdout.find(FDir / ("tree/" + name.Printed) + "(2): [TabOrder/Warning]"),
                   std::string::npos)
-            << name;
+            << name.Printed;
     EXPECT_NE(r.Stdout.find("Files: 4 (4 DFM, 0 source, 0 ignored); findings: 4 TabOrder"),
               std::string::npos);
 }

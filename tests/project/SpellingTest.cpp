@@ -118,6 +118,22 @@ TEST_F(SpellingTest, NoDictionaryMeansNoSpelling) {
     EXPECT_EQ(Finding(0).Context, "dictionary");
 }
 
+TEST_F(SpellingTest, ADictionaryWithoutWordsIsReportedAndNotUsed) {
+    for (const std::string& garbage : {std::string(), std::string("0\n"), std::string("12\n\n"),
+                                       std::string("\x7f"
+                                                   "ELF\x02\x01\n\x01\x02")}) {
+        WriteTestFile(FDir / "dict/xx_XX.aff", "SET UTF-8\n");
+        WriteTestFile(FDir / "dict/xx_XX.dic", garbage);
+        FConfig.Dictionaries.Languages = {"en_US", "xx_XX"};
+        FFindings.clear();
+        WriteTestFile(FDir / "a.cpp", "// open fille\n");
+        Run({FDir / "a.cpp"});
+        ASSERT_EQ(FFindings.size(), 2u) << garbage;
+        EXPECT_EQ(Finding(0).Message, "Dictionary xx_XX holds no words");
+        EXPECT_EQ(Finding(1).Word, "fille");
+    }
+}
+
 TEST_F(SpellingTest, UnreadableWordListEndsTheRun) {
     ASSERT_EQ(::mkfifo((FDir / "dict/technical.txt").c_str(), 0644), 0);
     WriteTestFile(FDir / "a.cpp", "// fille\n");
