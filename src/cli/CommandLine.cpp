@@ -42,7 +42,8 @@ int CheckPath(const TCommandLine& command) {
     const std::string path = ExpandPath(command.Path);
     // A mistyped path must not pass as a clean project.
     if (!PathExists(path)) {
-        std::fprintf(stderr, "quillmark: No such file or folder: %s\n", command.Path.c_str());
+        std::fprintf(stderr, "quillmark: No such file or folder: %s\n",
+                     PrintableText(command.Path).c_str());
         return 3;
     }
     TCheckConfig config = MakeCheckConfig(AppSettings);

@@ -25,6 +25,13 @@ bool IsContinuation(unsigned char c) {
 }
 } // namespace
 
+bool HasControlCharacter(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
 std::string TrimControl(std::string_view s) {
     size_t begin = 0;
     size_t end = s.size();

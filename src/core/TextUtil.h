@@ -10,6 +10,8 @@
 
 // Removes the bytes 0 to 32 at both ends.
 std::string TrimControl(std::string_view s);
+// Whether s holds a byte below 0x20 (NUL included) or DEL.
+bool HasControlCharacter(std::string_view s);
 std::string AsciiUpper(std::string_view s);
 std::string AsciiLower(std::string_view s);
 bool SameTextAscii(std::string_view a, std::string_view b);

@@ -217,6 +217,10 @@ private:
             NoteMacro(project, listed.Written);
             return {};
         }
+        if (HasControlCharacter(listed.Name)) {
+            ReportMissing(project, "Project entry is not a file name: " + listed.Written);
+            return {};
+        }
         std::string full = ResolveFile(project.Dir, listed.Name, &FListings);
         if (full.empty())
             ReportMissing(project, missingMessage + listed.Written);
@@ -233,6 +237,10 @@ private:
     void AddObjectFile(TProjectState& project, const TListedName& objectFile) {
         if (HoldsMacro(objectFile.Name)) {
             NoteMacro(project, objectFile.Written);
+            return;
+        }
+        if (HasControlCharacter(objectFile.Name)) {
+            ReportMissing(project, "Project entry is not a file name: " + objectFile.Written);
             return;
         }
         for (const char* extension : {".cpp", ".c", ".cc", ".cxx"}) {

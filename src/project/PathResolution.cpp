@@ -17,6 +17,10 @@ const std::string* TFolderListings::Find(const std::string& dir, const std::stri
 
 std::string ResolveFile(const std::string& baseDir, const std::string& relPath,
                         TFolderListings* listings) {
+    // The system reads a name only up to a NUL, so "secret.json<NUL>.cpp" would open
+    // secret.json; a name holding a control character names no file of a project.
+    if (HasControlCharacter(relPath))
+        return {};
     TFolderListings ownListings;
     TFolderListings& folders = listings ? *listings : ownListings;
     std::string cur = baseDir;

@@ -68,6 +68,24 @@ TEST_F(CollectTest, AMissingEntryListedAgainIsReportedOnce) {
     EXPECT_EQ(FCollection.ProjectsRead, 1);
 }
 
+TEST_F(CollectTest, ANameWithAControlCharacterIsReportedAndNothingIsOpened) {
+    WriteTestFile(FDir / "outside/secret.json", "{\"token\": \"s3cr3t\"}");
+    WriteTestFile(FDir / "proj/Unit1.cpp", "");
+    const std::string nul("../outside/secret.json\0.cpp", 27);
+    WriteTestFile(FDir / "proj/P.cbproj", "<a Include=\"" + nul +
+                                              "\"/><a Include=\"Unit1\x1b.cpp\"/>"
+                                              "<a Include=\"Unit1.cpp\"/>");
+    WriteTestFile(FDir / "proj/Old.bpr",
+                  "VERSION = BCB.04.04\nOBJFILES = ../outside/secret\x01.obj Unit1.obj\n");
+    EXPECT_EQ(Collect(FDir / "proj/P.cbproj"), std::vector<std::string>{FDir / "proj/Unit1.cpp"});
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Project entry is not a file name: " + nul,
+                                        "Project entry is not a file name: Unit1\x1b.cpp"}));
+    EXPECT_EQ(Collect(FDir / "proj/Old.bpr"), std::vector<std::string>{FDir / "proj/Unit1.cpp"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "Project entry is not a file name: ../outside/secret\x01.obj"});
+}
+
 TEST_F(CollectTest, AdditionalFilesAreTakenWhateverTheirExtension) {
     for (const char* name : {"a.cpp", "b.cpp", "c.res"})
         WriteTestFile(FDir / name, "");
