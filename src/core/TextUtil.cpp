@@ -277,6 +277,15 @@ TBytePattern::~TBytePattern() {
     pcre2_code_free(FCode);
 }
 
+namespace {
+std::string MatcherErrorText(int errorCode) {
+    PCRE2_UCHAR text[256];
+    if (pcre2_get_error_message(errorCode, text, sizeof text) < 0)
+        return "pattern matching failed (" + std::to_string(errorCode) + ")";
+    return "pattern matching failed: " + std::string(reinterpret_cast<const char*>(text));
+}
+} // namespace
+
 void TBytePattern::ForEachMatch(std::string_view s,
                                 const std::function<void(const TGroups&)>& onMatch) const {
     const TMatchData match = NewMatchData(FCode);
@@ -285,6 +294,8 @@ void TBytePattern::ForEachMatch(std::string_view s,
     PCRE2_SIZE start = 0;
     while (start <= s.size()) {
         const int rc = pcre2_match(FCode, subject, s.size(), start, 0, match.get(), nullptr);
+        if (rc < 0 && rc != PCRE2_ERROR_NOMATCH)
+            throw EPatternError(MatcherErrorText(rc));
         if (rc <= 0)
             break;
         const PCRE2_SIZE* range = pcre2_get_ovector_pointer(match.get());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,13 @@ struct pcre2_real_code_8;
 
 // A Perl-style pattern matched on bytes: no UTF mode, so "." takes any one byte (line ends
 // included). Compiled once, JIT-compiled where the platform allows it.
+// Raised when the matcher gives up on a text (its match or depth limit), so that a text it could
+// not search through is not taken for one without further matches.
+class EPatternError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class TBytePattern {
 public:
     using TGroups = std::vector<std::string_view>;
@@ -57,7 +65,8 @@ public:
     TBytePattern& operator=(const TBytePattern&) = delete;
 
     // Calls onMatch with the groups of every match (index 0 is the whole match; a group that
-    // took no part is empty), each search continuing behind the previous match.
+    // took no part is empty), each search continuing behind the previous match. Raises
+    // EPatternError when the matcher gives up.
     void ForEachMatch(std::string_view s, const std::function<void(const TGroups&)>& onMatch) const;
     // s with every match replaced by one blank.
     std::string ReplaceEachWithBlank(std::string_view s) const;

@@ -130,7 +130,15 @@ private:
 
     void ReadProjectFile(const std::string& projectFile, const std::string& text, bool topLevel) {
         FReadProjects.insert(projectFile);
-        const TProjectEntries entries = ReadProjectEntries(text);
+        TProjectEntries entries;
+        try {
+            entries = ReadProjectEntries(text);
+        } catch (const EPatternError& error) {
+            // Taking what was found so far would pass a project checked in part as clean.
+            FResult.Findings.Add(fcFile, fsError, projectFile, 0, "project",
+                                 "Project file could not be read: " + std::string(error.what()));
+            return;
+        }
         TProjectState project;
         project.File = projectFile;
         project.Dir = ExtractFileDir(projectFile);
@@ -173,9 +181,17 @@ private:
         }
         if (mainSource.empty())
             return;
-        if (const std::optional<std::string> text = ReadListedFile(project, mainSource))
+        const std::optional<std::string> text = ReadListedFile(project, mainSource);
+        if (!text)
+            return;
+        try {
             for (const TListedName& listed : MainSourceUnits(*text))
                 AddEntry(project, listed);
+        } catch (const EPatternError& error) {
+            FResult.Findings.Add(fcFile, fsError, mainSource, 0, "project",
+                                 "Main source could not be read for its units: " +
+                                     std::string(error.what()));
+        }
     }
 
     // The text of a file that a project names; what cannot be read becomes a finding and leaves

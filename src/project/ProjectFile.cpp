@@ -8,12 +8,6 @@
 #include <set>
 
 namespace {
-const TBytePattern& ListedFilePattern() {
-    static const TBytePattern pattern(
-        R"re((?i)"([^"<>|]+\.(cpp|cc|cxx|c|h|hpp|dfm))"|>([^"<>|]+\.(cpp|cc|cxx|c|h|hpp|dfm))<)re");
-    return pattern;
-}
-
 const TBytePattern& AdditionalFilesPattern() {
     static const TBytePattern pattern(R"re((?i)ADDITIONAL="([^"]+)")re");
     return pattern;
@@ -76,6 +70,24 @@ bool Contains(const TBytePattern& pattern, std::string_view text) {
 TListedName Listed(std::string written) {
     std::string name = DecodeXmlEntities(written);
     return {std::move(written), std::move(name)};
+}
+
+// Every run of characters other than " < > | that lies between two quotes (an attribute) or
+// between > and < (the text of a tag), in text order, to onName, which says whether it takes
+// the run as a name. A quote that closes a run not taken may open the next one; the text is
+// gone through once, however long its runs.
+template <typename TOnName> void ForEachEnclosedName(std::string_view text, TOnName onName) {
+    constexpr std::string_view openers = "\">";
+    size_t open = text.find_first_of(openers);
+    while (open != std::string_view::npos) {
+        const char closer = text[open] == '"' ? '"' : '<';
+        const size_t end = text.find_first_of("\"<>|", open + 1);
+        if (end == std::string_view::npos)
+            return;
+        const bool taken =
+            text[end] == closer && end > open + 1 && onName(text.substr(open + 1, end - open - 1));
+        open = text.find_first_of(openers, taken ? end + 1 : end);
+    }
 }
 
 std::vector<TListedName> AdditionalNames(std::string_view projectText) {
@@ -357,10 +369,11 @@ TProjectEntries ReadProjectEntries(std::string_view projectText) {
 
 std::vector<TListedName> ListedNames(std::string_view projectText) {
     std::vector<TListedName> names;
-    ListedFilePattern().ForEachMatch(projectText, [&](const TBytePattern::TGroups& groups) {
-        const std::string_view quoted = groups.size() > 1 ? groups[1] : std::string_view();
-        names.push_back(
-            Listed(std::string(quoted.empty() && groups.size() > 3 ? groups[3] : quoted)));
+    ForEachEnclosedName(projectText, [&](std::string_view name) {
+        if (!HasListedExtension(name))
+            return false;
+        names.push_back(Listed(std::string(name)));
+        return true;
     });
     for (TListedName& listed : AdditionalNames(projectText))
         names.push_back(std::move(listed));
@@ -414,8 +427,11 @@ std::string DecodeXmlEntities(std::string_view text) {
     result.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        const size_t semicolon = text[i] == '&' ? text.find(';', i + 1) : std::string_view::npos;
-        const std::string decoded = semicolon == std::string_view::npos || semicolon - i > 12
+        // References are short; looking further for the semicolon would go through the rest of
+        // the text at every "&".
+        const size_t semicolon =
+            text[i] == '&' ? text.substr(0, i + 13).find(';', i + 1) : std::string_view::npos;
+        const std::string decoded = semicolon == std::string_view::npos
                                         ? std::string()
                                         : DecodeReference(text.substr(i + 1, semicolon - i - 1));
         if (decoded.empty()) {

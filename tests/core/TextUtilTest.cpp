@@ -174,3 +174,10 @@ TEST(BytePatternTest, MatchesBytesGroupByGroupAndReplacesWithBlanks) {
     EXPECT_EQ(empty.ReplaceEachWithBlank("ab"), " a b ");
     EXPECT_THROW(TBytePattern("("), std::logic_error);
 }
+
+TEST(BytePatternTest, AMatcherThatGivesUpIsAnErrorNotTheEndOfTheMatches) {
+    // Nested repetition without a way out: the matcher hits its limit long before it is done.
+    const TBytePattern catastrophic("(a|aa)+c");
+    EXPECT_THROW(catastrophic.ForEachMatch(std::string(60, 'a') + "bc", [](const auto&) {}),
+                 EPatternError);
+}

@@ -101,6 +101,18 @@ TEST_F(CollectTest, XmlReferencesInNamesAreDecoded) {
     EXPECT_EQ(Collect(FDir / "P.cbproj"), (std::vector<std::string>{FDir / "R&D.cpp"}));
 }
 
+TEST_F(CollectTest, LongRunsInAProjectFileLoseNoLaterEntry) {
+    WriteTestFile(FDir / "Unit1.cpp", "");
+    WriteTestFile(FDir / "R&D.cpp", "");
+    const std::string quoted = "<a x=\"" + std::string(10'000'000, 'q') + "\"/>";
+    const std::string ampersands = "<a y=\"" + std::string(1'000'000, '&') + "\"/>";
+    WriteTestFile(FDir / "P.cbproj",
+                  quoted + ampersands + "<a Include=\"Unit1.cpp\"/><a Include=\"R&amp;D.cpp\"/>");
+    EXPECT_EQ(Collect(FDir / "P.cbproj"),
+              (std::vector<std::string>{FDir / "Unit1.cpp", FDir / "R&D.cpp"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
 TEST_F(CollectTest, SingleFilesAndOtherFilesReadAsProjects) {
     WriteTestFile(FDir / "A.CPP", "");
     WriteTestFile(FDir / "inc.h", "");
