@@ -75,6 +75,20 @@ bool KeepUsedContainers(int depth, TJson::parse_event_t event, TJson& /*parsed*/
     return !opensContainer || depth <= DeepestUsedContainer;
 }
 
+void ReadIntList(const TJson& object, const char* key, std::vector<int>& target) {
+    const TJson* member = FindMember(object, key);
+    if (!member || !member->is_array())
+        return;
+    std::vector<int> numbers;
+    for (const TJson& element : *member) {
+        const std::optional<int> number = JsonToInt(element);
+        if (!number)
+            return;
+        numbers.push_back(*number);
+    }
+    target = std::move(numbers);
+}
+
 bool IsFolderEntry(const std::string& entry) {
     return entry.back() == '/' || entry.back() == '\\';
 }
@@ -106,6 +120,7 @@ TJson TGeneralSettings::ToJson() const {
     result["sourceExtensions"] = sourceExtensions;
     result["fallbackCodepage"] = fallbackCodepage;
     result["ignoredPaths"] = ignoredPaths;
+    result["editorCommand"] = editorCommand;
     return result;
 }
 
@@ -116,6 +131,7 @@ void TGeneralSettings::FromJson(const TJson& value) {
     ReadString(value, "sourceExtensions", sourceExtensions);
     ReadString(value, "fallbackCodepage", fallbackCodepage);
     ReadStringList(value, "ignoredPaths", ignoredPaths);
+    ReadString(value, "editorCommand", editorCommand);
 }
 
 bool IsIgnoredPath(const std::vector<std::string>& ignoredPaths, const std::string& fileName) {
@@ -195,6 +211,33 @@ void TSpellSettings::FromJson(const TJson& value) {
         camelCase = 0;
 }
 
+TJson TCheckPageSettings::ToJson() const {
+    TJson result = TJson::object();
+    result["columnWidths"] = columnWidths;
+    result["sortColumn"] = sortColumn;
+    result["sortDescending"] = sortDescending;
+    result["detailsHeight"] = detailsHeight;
+    result["showInfo"] = showInfo;
+    return result;
+}
+
+void TCheckPageSettings::FromJson(const TJson& value) {
+    if (!value.is_object())
+        return;
+    std::vector<int> widths;
+    ReadIntList(value, "columnWidths", widths);
+    if (widths.size() == ColumnCount && std::ranges::all_of(widths, [](int w) { return w >= 1; }))
+        columnWidths = std::move(widths);
+    ReadInt(value, "sortColumn", sortColumn);
+    ReadBool(value, "sortDescending", sortDescending);
+    ReadInt(value, "detailsHeight", detailsHeight);
+    ReadBool(value, "showInfo", showInfo);
+    if (sortColumn < 0 || sortColumn >= ColumnCount)
+        sortColumn = 1;
+    if (detailsHeight < 0)
+        detailsHeight = 64;
+}
+
 TAppSettings::TAppSettings() : TAppSettings(SettingsFileNameFor(ExecutablePath())) {}
 
 TAppSettings::TAppSettings(std::string fileName) : FileName(std::move(fileName)) {}
@@ -222,6 +265,8 @@ std::string TAppSettings::ToText() const {
     root["general"] = general.ToJson();
     root["tabOrder"] = tabOrder.ToJson();
     root["spelling"] = spelling.ToJson();
+    root["tabOrderPage"] = tabOrderPage.ToJson();
+    root["spellingPage"] = spellingPage.ToJson();
     // Paths may hold bytes that are not UTF-8; they must not keep the settings from being saved.
     return root.dump(2, ' ', false, TJson::error_handler_t::replace);
 }
@@ -242,6 +287,10 @@ void TAppSettings::FromText(const std::string& text) {
         tabOrder.FromJson(*value);
     if (const TJson* value = FindMember(root, "spelling"))
         spelling.FromJson(*value);
+    if (const TJson* value = FindMember(root, "tabOrderPage"))
+        tabOrderPage.FromJson(*value);
+    if (const TJson* value = FindMember(root, "spellingPage"))
+        spellingPage.FromJson(*value);
 }
 
 std::string SettingsFileNameFor(const std::string& executablePath) {
