@@ -2,6 +2,8 @@
 #include "UiTestSupport.h"
 #include "ui/CheckWorker.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -23,13 +25,20 @@ int RegisterUiTest(TUiTestFactory factory) {
     return 0;
 }
 
-QStringList AnswerMessageBoxes(const std::function<void()>& action) {
+QStringList AnswerMessageBoxes(const std::function<void()>& action,
+                               QMessageBox::StandardButton answer) {
     QStringList seen;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+    QObject::connect(&poll, &QTimer::timeout, [&seen, answer] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             seen << box->windowTitle() + ": " + box->text();
-            box->done(QMessageBox::Ok);
+            QAbstractButton* button = box->button(answer);
+            if (!button)
+                button = box->defaultButton();
+            if (button)
+                button->click();
+            else
+                box->done(answer);
         }
     });
     poll.start(5);
