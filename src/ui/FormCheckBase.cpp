@@ -89,6 +89,29 @@ std::string LineOfText(const std::string& text, int line) {
     return text.substr(begin, end - begin);
 }
 
+std::string TrimmedLower(const std::string& text) {
+    return AsciiLower(TrimControl(text));
+}
+
+bool OpensObject(const std::string& trimmedLower) {
+    return trimmedLower.starts_with("object ") || trimmedLower.starts_with("inherited ") ||
+           trimmedLower.starts_with("inline ");
+}
+
+// A TabOrder finding names a control by its "object" line; what the user wants to see is the
+// control's TabOrder property, which comes before its end and its children.
+int TabOrderPropertyLine(const std::string& text, int objectLine) {
+    if (!OpensObject(TrimmedLower(LineOfText(text, objectLine))))
+        return objectLine;
+    for (int line = objectLine + 1;; ++line) {
+        const std::string trimmed = TrimmedLower(LineOfText(text, line));
+        if (trimmed.empty() || trimmed == "end" || OpensObject(trimmed))
+            return objectLine;
+        if (trimmed.starts_with("taborder ") || trimmed.starts_with("taborder="))
+            return line;
+    }
+}
+
 std::string Plural(int count, const char* noun) {
     return Format("%d %s%s", count, noun, count == 1 ? "" : "s");
 }
@@ -412,13 +435,16 @@ void TfrmCheckBase::CheckFinished(const TCheckOutcome& outcome) {
     UpdateInfo();
 }
 
-void TfrmCheckBase::RunFinished() {
+void TfrmCheckBase::RunFinished(bool cancelled) {
     if (!FRunning)
         return;
-    // A check the cancel kept from starting still shows its last list.
+    // A check the cancel kept from starting still shows its last list, and says so.
     if (!FCheckStarted) {
         FListState = TListState::NotRun;
-        UpdateInfo();
+        if (cancelled)
+            lblInfo->setText("Cancelled before this check started: the list is from its last run");
+        else
+            UpdateInfo();
     }
     SetRunning(false);
 }
@@ -558,14 +584,16 @@ void TfrmCheckBase::ShowDetails(const TFinding& finding) {
 void TfrmCheckBase::ShowSourceLine(const TFinding& finding) {
     if (finding.Line < 1 || !IsProjectFile(finding.FileName))
         return;
-    std::string text;
+    std::string file;
     try {
-        text = LineOfText(ReadTextFile(finding.FileName, AppSettings.general.fallbackCodepage),
-                          finding.Line);
+        file = ReadTextFile(finding.FileName, AppSettings.general.fallbackCodepage);
     } catch (const EInOutError&) {
         return;
     }
-    const QString prefix = QString("%1: ").arg(finding.Line);
+    const int number =
+        finding.Category == fcTabOrder ? TabOrderPropertyLine(file, finding.Line) : finding.Line;
+    const std::string text = LineOfText(file, number);
+    const QString prefix = QString("%1: ").arg(number);
     const QString line = ToQt(text);
     memoDetails->appendPlainText(prefix + line);
     if (finding.Word.empty())

@@ -164,7 +164,7 @@ private:
     void CheckProgress(TCheckKind kind, int done, int total, const QString& file);
     void FindingsArrived(TCheckKind kind, std::vector<TFinding>& batch);
     void CheckFinished(const TCheckOutcome& outcome);
-    void RunFinished();
+    void RunFinished(bool cancelled);
 
     TFindingsModel* FModel;
     QPointer<TCheckWorker> FWorker;

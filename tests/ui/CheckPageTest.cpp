@@ -451,6 +451,8 @@ private slots:
         QVERIFY2(details.contains("Suggested order:\n  0  edName\n  1  edCity\n  2  btnSave\n"
                                   "  3  btnClose\n"),
                  qPrintable(details));
+        // The finding names edCity's object line; the details show its TabOrder.
+        QVERIFY2(details.endsWith("\n10:     TabOrder = 2"), qPrintable(details));
     }
 
     void AddWordHidesEveryCaseVariant() {

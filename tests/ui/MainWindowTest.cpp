@@ -226,8 +226,9 @@ private slots:
         QCOMPARE(main.TabOrderPage()->Model().FindingCount(), 0);
         QVERIFY(!main.TabOrderPage()->Running());
         QVERIFY(!main.SpellPage()->Running());
-        QVERIFY2(main.SpellPage()->lblInfo->text().startsWith("Dictionaries:"),
-                 qPrintable(main.SpellPage()->lblInfo->text()));
+        QCOMPARE(main.SpellPage()->lblInfo->text(),
+                 QString("Cancelled before this check started: the list is from its last run"));
+        QCOMPARE(main.SpellPage()->EmptyListText(), std::string("Press F5 to run the check"));
         const QString log = main.LogWindow().memo->toPlainText();
         QVERIFY2(log.contains("TabOrder: Cancelled: findings of 0 of 3 files"), qPrintable(log));
         QVERIFY2(!log.contains("Spelling:"), qPrintable(log));
