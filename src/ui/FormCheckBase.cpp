@@ -590,8 +590,10 @@ void TfrmCheckBase::ShowSourceLine(const TFinding& finding) {
     } catch (const EInOutError&) {
         return;
     }
-    const int number =
-        finding.Category == fcTabOrder ? TabOrderPropertyLine(file, finding.Line) : finding.Line;
+    // Duplicates and visual order (warnings) name a control; a gap (information) names the
+    // container, whose own TabOrder says nothing about its children.
+    const bool namesControl = finding.Category == fcTabOrder && finding.Severity == fsWarning;
+    const int number = namesControl ? TabOrderPropertyLine(file, finding.Line) : finding.Line;
     const std::string text = LineOfText(file, number);
     const QString prefix = QString("%1: ").arg(number);
     const QString line = ToQt(text);
