@@ -9,9 +9,13 @@
 #include "ui/Main.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -42,6 +46,58 @@ BENCHMARK(BM_CheckWithItsTabOnScreen)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// The longest the event loop was kept from a 5 ms timer, in milliseconds, while code ran in it:
+// how long the window can leave a key press or a click waiting.
+template <typename TCode> double WorstEventLoopDelay(TCode code) {
+    constexpr qint64 period = 5;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        worst = std::max(worst, now - last - period);
+        last = now;
+    });
+    clock.start();
+    ticker.start(period);
+    code();
+    return static_cast<double>(worst);
+}
+
+// Run all checks, then what a user does with the lists: sort, filter, and a cancelled run.
+void BM_RunAllWorstEventLoopDelay(benchmark::State& state) {
+    TfrmMain& window = *TheWindow;
+    TfrmCheckBase& page = *window.TabOrderPage();
+    double worst = 0;
+    for (auto _ : state) {
+        worst = std::max(worst, WorstEventLoopDelay([&] {
+                             QEventLoop loop;
+                             QObject::connect(&window.Worker(), &TCheckWorker::RunFinished, &loop,
+                                              &QEventLoop::quit);
+                             window.miCheckAllClick();
+                             loop.exec();
+                             page.lvFindingsColumnClick(lcMessage);
+                             page.edFilter->setText("Edit1");
+                             page.edFilter->clear();
+                         }));
+        worst = std::max(worst, WorstEventLoopDelay([&] {
+                             QEventLoop loop;
+                             QObject::connect(&window.Worker(), &TCheckWorker::Progress, &loop,
+                                              [&window] { window.Worker().Cancel(); });
+                             QObject::connect(&window.Worker(), &TCheckWorker::RunFinished, &loop,
+                                              &QEventLoop::quit);
+                             window.miCheckAllClick();
+                             loop.exec();
+                         }));
+    }
+    state.counters["worst_delay_ms"] = worst;
+}
+BENCHMARK(BM_RunAllWorstEventLoopDelay)
+    ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -37,7 +37,7 @@ cd "$1"
 out=$2
 ./quillmark "$1/sample/Sample.cbproj" >program.log 2>&1 &
 pid=$!
-main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillmark$' | head -n 1)
+main=$(timeout 30 xdotool search --sync --onlyvisible --name 'Quillmark$' | head -n 1)
 key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
 window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 # import without a window id would wait for a mouse click.

@@ -134,7 +134,18 @@ std::vector<TTabItem*> VisualOrder(const std::vector<TTabItem*>& current,
     return expected;
 }
 
-// The suggestion hands the existing values, in ascending order, to the controls in visual order.
+// The existing values in ascending order, each repeated one raised past the value before it: a
+// suggestion must not keep the duplicates it reports. Values that were distinct stay as they were.
+std::vector<int64_t> SuggestedValues(const std::vector<TTabItem*>& current) {
+    std::vector<int64_t> values;
+    values.reserve(current.size());
+    for (const TTabItem* item : current)
+        values.push_back(values.empty() ? item->TabOrder
+                                        : std::max<int64_t>(item->TabOrder, values.back() + 1));
+    return values;
+}
+
+// The suggestion hands those values to the controls in visual order.
 std::string VisualOrderDetails(const std::vector<TTabItem*>& current,
                                const std::vector<TTabItem*>& expected) {
     std::string details = "Current order:\n";
@@ -142,8 +153,10 @@ std::string VisualOrderDetails(const std::vector<TTabItem*>& current,
         details += Format("  %d  %s (Left=%d, Top=%d)\n", item->TabOrder,
                           item->Control->Name.c_str(), item->Left, item->Top);
     details += "Suggested order:\n";
+    const std::vector<int64_t> values = SuggestedValues(current);
     for (size_t k = 0; k < current.size(); ++k)
-        details += Format("  %d  %s\n", current[k]->TabOrder, expected[k]->Control->Name.c_str());
+        details += Format("  %lld  %s\n", static_cast<long long>(values[k]),
+                          expected[k]->Control->Name.c_str());
     return details;
 }
 

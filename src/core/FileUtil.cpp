@@ -134,7 +134,7 @@ void WriteFileAtomic(const std::string& requestedPath, std::string_view content)
     std::string temp = path + ".XXXXXX";
     TFd fd(::mkstemp(temp.data()));
     if (fd.Get() < 0)
-        throw EInOutError(SystemError("Cannot create file", temp));
+        throw EInOutError(SystemError("Cannot create file", path));
     auto fail = [&](const std::string& what) {
         const std::string message = SystemError(what, path);
         ::unlink(temp.c_str());

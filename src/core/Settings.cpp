@@ -87,6 +87,20 @@ std::string JsonErrorText(const TJson::exception& error) {
     return idEnd == std::string::npos ? text : text.substr(idEnd + 2);
 }
 
+void ReadIntList(const TJson& object, const char* key, std::vector<int>& target) {
+    const TJson* member = FindMember(object, key);
+    if (!member || !member->is_array())
+        return;
+    std::vector<int> numbers;
+    for (const TJson& element : *member) {
+        const std::optional<int> number = JsonToInt(element);
+        if (!number)
+            return;
+        numbers.push_back(*number);
+    }
+    target = std::move(numbers);
+}
+
 } // namespace
 
 TJson TfrmMainSettings::ToJson() const {
@@ -115,6 +129,7 @@ TJson TGeneralSettings::ToJson() const {
     result["sourceExtensions"] = sourceExtensions;
     result["fallbackCodepage"] = fallbackCodepage;
     result["ignoredPaths"] = ignoredPaths;
+    result["editorCommand"] = editorCommand;
     return result;
 }
 
@@ -125,6 +140,7 @@ void TGeneralSettings::FromJson(const TJson& value) {
     ReadString(value, "sourceExtensions", sourceExtensions);
     ReadString(value, "fallbackCodepage", fallbackCodepage);
     ReadStringList(value, "ignoredPaths", ignoredPaths);
+    ReadString(value, "editorCommand", editorCommand);
 }
 
 bool IsIgnoredPath(const std::vector<std::string>& ignoredPaths, const std::string& fileName) {
@@ -193,6 +209,33 @@ void TSpellSettings::FromJson(const TJson& value) {
         minWordLength = 1;
     if (camelCase < 0 || camelCase > 1)
         camelCase = 0;
+}
+
+TJson TCheckPageSettings::ToJson() const {
+    TJson result = TJson::object();
+    result["columnWidths"] = columnWidths;
+    result["sortColumn"] = sortColumn;
+    result["sortDescending"] = sortDescending;
+    result["detailsHeight"] = detailsHeight;
+    result["showInfo"] = showInfo;
+    return result;
+}
+
+void TCheckPageSettings::FromJson(const TJson& value) {
+    if (!value.is_object())
+        return;
+    std::vector<int> widths;
+    ReadIntList(value, "columnWidths", widths);
+    if (widths.size() == ColumnCount && std::ranges::all_of(widths, [](int w) { return w >= 1; }))
+        columnWidths = std::move(widths);
+    ReadInt(value, "sortColumn", sortColumn);
+    ReadBool(value, "sortDescending", sortDescending);
+    ReadInt(value, "detailsHeight", detailsHeight);
+    ReadBool(value, "showInfo", showInfo);
+    if (sortColumn < 0 || sortColumn >= ColumnCount)
+        sortColumn = 1;
+    if (detailsHeight < 0)
+        detailsHeight = 64;
 }
 
 TAppSettings::TAppSettings() : TAppSettings(SettingsFileNameFor(ExecutablePath())) {}
@@ -271,6 +314,8 @@ std::string TAppSettings::ToText() const {
     root["general"] = general.ToJson();
     root["tabOrder"] = tabOrder.ToJson();
     root["spelling"] = spelling.ToJson();
+    root["tabOrderPage"] = tabOrderPage.ToJson();
+    root["spellingPage"] = spellingPage.ToJson();
     // Paths may hold bytes that are not UTF-8; they must not keep the settings from being saved.
     return root.dump(2, ' ', false, TJson::error_handler_t::replace);
 }
@@ -296,6 +341,10 @@ std::string TAppSettings::FromText(const std::string& text) {
         tabOrder.FromJson(*value);
     if (const TJson* value = FindMember(root, "spelling"))
         spelling.FromJson(*value);
+    if (const TJson* value = FindMember(root, "tabOrderPage"))
+        tabOrderPage.FromJson(*value);
+    if (const TJson* value = FindMember(root, "spellingPage"))
+        spellingPage.FromJson(*value);
     return {};
 }
 

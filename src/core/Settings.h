@@ -33,6 +33,9 @@ public:
     std::string sourceExtensions = "cpp,h,hpp,c,cc,cxx,dfm";
     std::string fallbackCodepage = "cp1250";
     std::vector<std::string> ignoredPaths;
+    // Opens a finding's file at its line: a program and its arguments, where %f stands for the
+    // file and %l for the line. Empty: the desktop's opener for the file's type.
+    std::string editorCommand;
 
     TJson ToJson() const;
     void FromJson(const TJson& value);
@@ -74,6 +77,22 @@ public:
     void FromJson(const TJson& value);
 };
 
+// How one check page shows its list, as the user left it.
+class TCheckPageSettings {
+public:
+    // Severity, File, Line, Context, Message.
+    static constexpr int ColumnCount = 5;
+    std::vector<int> columnWidths = {70, 240, 50, 180, 240};
+    int sortColumn = 1;
+    bool sortDescending = false;
+    int detailsHeight = 64;
+    bool showInfo = true;
+
+    TJson ToJson() const;
+    // Widths are taken only as a whole: one per column, each at least 1.
+    void FromJson(const TJson& value);
+};
+
 class TAppSettings {
 public:
     // The settings file is the executable's path with its extension replaced by ".cfg".
@@ -84,6 +103,8 @@ public:
     TGeneralSettings general;
     TTabOrderSettings tabOrder;
     TSpellSettings spelling;
+    TCheckPageSettings tabOrderPage;
+    TCheckPageSettings spellingPage;
     TMru mruProjects;
     TMru mruFolders;
     std::string FileName;

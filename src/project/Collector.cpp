@@ -99,6 +99,14 @@ TEntryKind KindOf(const std::string& path, unsigned char type) {
     return S_ISDIR(st.st_mode) ? TEntryKind::Folder : TEntryKind::File;
 }
 
+} // namespace
+
+bool IsSingleSourceOrForm(const std::string& path) {
+    const std::string ext = AsciiLower(ExtractFileExt(path));
+    return ext == ".cpp" || ext == ".h" || ext == ".dfm";
+}
+
+namespace {
 // The state of one collection.
 class TCollector {
 public:
@@ -108,8 +116,7 @@ public:
         if (DirExists(path)) {
             ScanFolder(path);
         } else if (FileExists(path)) {
-            const std::string ext = AsciiLower(ExtractFileExt(path));
-            if (ext == ".cpp" || ext == ".h" || ext == ".dfm")
+            if (IsSingleSourceOrForm(path))
                 AddUnique(path);
             else
                 ReadProjectFile(path, ReadTextFile(path, FOptions.FallbackCodepage), true);

@@ -27,6 +27,9 @@ struct TCollection {
     std::string NoEntries;
 };
 
+// Whether Collect takes the file alone: a ".cpp", ".h" or ".dfm" file, in any letter case.
+bool IsSingleSourceOrForm(const std::string& path);
+
 // Collects what path holds: a folder is scanned recursively by extension, a ".cpp", ".h" or
 // ".dfm" file is taken alone, any other file is read as a project file whose listed names are
 // resolved below its folder (a source bringing its form file along), or as a project group whose

@@ -2,6 +2,11 @@
 
 #include "core/TextUtil.h"
 
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QIcon>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -60,22 +65,56 @@ int TFindingsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TFindingsModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole)
-        return {};
     const TFinding* finding = ShownFinding(index.row());
     if (!finding)
         return {};
-    switch (index.column()) {
+    switch (role) {
+    case Qt::DisplayRole:
+        return CellText(*finding, index.column());
+    case Qt::ToolTipRole:
+        // Cells are cut to their column; the tip holds what was cut, the full path included.
+        return index.column() == lcFile ? ToQt(finding->FileName)
+                                        : CellText(*finding, index.column());
+    case Qt::DecorationRole:
+        return index.column() == lcSeverity ? SeverityIcon(finding->Severity) : QVariant();
+    case Qt::ForegroundRole:
+        return index.column() == lcSeverity ? SeverityColour(finding->Severity) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QString TFindingsModel::CellText(const TFinding& finding, int column) const {
+    switch (column) {
     case lcSeverity:
-        return ToQt(SeverityNames[finding->Severity]);
+        return ToQt(SeverityNames[finding.Severity]);
     case lcFile:
-        return ToQt(RelativePath(finding->FileName));
+        return ToQt(RelativePath(finding.FileName));
     case lcLine:
-        return finding->Line < 1 ? QString() : QString::number(finding->Line);
+        return finding.Line < 1 ? QString() : QString::number(finding.Line);
     case lcContext:
-        return ToQt(finding->Context);
+        return ToQt(finding.Context);
     case lcMessage:
-        return ToQt(finding->Message);
+        return ToQt(finding.Message);
+    default:
+        return {};
+    }
+}
+
+QVariant TFindingsModel::SeverityIcon(TFindingSeverity severity) {
+    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxInformation,
+                                              QStyle::SP_MessageBoxWarning,
+                                              QStyle::SP_MessageBoxCritical};
+    return QApplication::style()->standardIcon(pixmaps[severity]);
+}
+
+// Information keeps the text colour of the theme.
+QVariant TFindingsModel::SeverityColour(TFindingSeverity severity) {
+    switch (severity) {
+    case fsError:
+        return QBrush(QColor(0xC0, 0x10, 0x10));
+    case fsWarning:
+        return QBrush(QColor(0xA0, 0x58, 0x00));
     default:
         return {};
     }
@@ -86,6 +125,11 @@ QVariant TFindingsModel::headerData(int section, Qt::Orientation orientation, in
         section >= ListColumnCount)
         return {};
     return QString(ColumnTitles[section]);
+}
+
+int TFindingsModel::CountShown(const TFindingPredicate& test) const {
+    return static_cast<int>(std::ranges::count_if(
+        FShown, [this, &test](int index) { return test(FFindings[static_cast<size_t>(index)]); }));
 }
 
 const TFinding* TFindingsModel::ShownFinding(int row) const {
@@ -108,9 +152,22 @@ void TFindingsModel::SetBaseFolder(std::string folder) {
 }
 
 std::string TFindingsModel::RelativePath(const std::string& path) const {
-    if (!FBaseFolder.empty() && path.starts_with(FBaseFolder))
+    if (FBaseFolder.empty())
+        return path;
+    if (path.starts_with(FBaseFolder))
         return path.substr(FBaseFolder.size());
-    return path;
+    if (!path.starts_with('/') || !FBaseFolder.starts_with('/'))
+        return path;
+    // Up from the base folder to the deepest folder the two share, then down to the file.
+    size_t shared = 0;
+    for (size_t i = 0; i < path.size() && i < FBaseFolder.size() && path[i] == FBaseFolder[i]; ++i)
+        if (path[i] == '/')
+            shared = i + 1;
+    std::string relative;
+    for (size_t i = shared; i < FBaseFolder.size(); ++i)
+        if (FBaseFolder[i] == '/')
+            relative += "../";
+    return relative + path.substr(shared);
 }
 
 // ---- findings ----
@@ -214,13 +271,13 @@ void TFindingsModel::UpdateShown() {
 // ---- order ----
 
 void TFindingsModel::SortBy(TListColumn column) {
+    SetSort(column, column == FSortColumn && !FSortDescending);
+}
+
+void TFindingsModel::SetSort(TListColumn column, bool descending) {
     beginResetModel();
-    if (column == FSortColumn) {
-        FSortDescending = !FSortDescending;
-    } else {
-        FSortColumn = column;
-        FSortDescending = false;
-    }
+    FSortColumn = column;
+    FSortDescending = descending;
     SortAll();
     UpdateShown();
     endResetModel();
@@ -234,7 +291,8 @@ TFindingsModel::TSortRecord TFindingsModel::SortRecordOf(int index) const {
     int column = 0;
     switch (FSortColumn) {
     case lcSeverity:
-        column = keys.Severity;
+        // Errors first: the worst is what a first look is for.
+        column = -keys.Severity;
         break;
     case lcFile:
         column = file;

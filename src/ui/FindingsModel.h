@@ -45,8 +45,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Paths below folder (which ends with "/") are shown and searched without it; with "" they
-    // stay whole.
+    // Paths are shown and searched relative to folder (which ends with "/"), with "../" for each
+    // folder up that it takes; with "" they stay whole.
     void SetBaseFolder(std::string folder);
     const std::string& BaseFolder() const { return FBaseFolder; }
     std::string RelativePath(const std::string& path) const;
@@ -60,15 +60,19 @@ public:
 
     void SetFilter(TFindingsFilter filter);
     // What a click on a column header does: sorts by that column ascending, or reverses the
-    // order when it sorts by it already. Ties go by file, then line; findings equal in all three
-    // keep the order in which they came, whichever the direction.
+    // order when it sorts by it already. Ascending severity puts errors first. Ties go by file,
+    // then line; findings equal in all three keep the order in which they came, whichever the
+    // direction.
     void SortBy(TListColumn column);
+    void SetSort(TListColumn column, bool descending);
     TListColumn SortColumn() const { return FSortColumn; }
     bool SortDescending() const { return FSortDescending; }
 
     int ShownCount() const { return static_cast<int>(FShown.size()); }
     // nullptr for a row that is not shown; valid until Clear.
     const TFinding* ShownFinding(int row) const;
+    // How many shown findings test true.
+    int CountShown(const TFindingPredicate& test) const;
 
 private:
     // The distinct texts of one column, ASCII letters folded, each with its place among them in
@@ -112,6 +116,9 @@ private:
         auto operator<=>(const TSortRecord&) const = default;
     };
 
+    QString CellText(const TFinding& finding, int column) const;
+    static QVariant SeverityIcon(TFindingSeverity severity);
+    static QVariant SeverityColour(TFindingSeverity severity);
     TFindingKeys MakeKeys(const TFinding& finding);
     void AddSearchText(const TFinding& finding, TFindingKeys& keys);
     std::string_view SearchText(const TFindingKeys& keys) const;

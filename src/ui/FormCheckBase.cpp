@@ -1,8 +1,10 @@
 #include "ui/FormCheckBase.h"
 
+#include "core/EditorCommand.h"
 #include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "core/TextFile.h"
 #include "core/TextUtil.h"
 #include "project/CheckConfig.h"
 #include "project/Runner.h"
@@ -18,15 +20,18 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTextBlock>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -66,7 +71,62 @@ std::string DoubleAmpersands(const std::string& text) {
     return result;
 }
 
-const int ColumnWidths[ListColumnCount] = {70, 240, 50, 180, 240};
+// The text of a 1-based line, without its line end; "" past the end.
+std::string LineOfText(const std::string& text, int line) {
+    size_t begin = 0;
+    for (int i = 1; i < line && begin != std::string::npos; ++i) {
+        begin = text.find('\n', begin);
+        if (begin != std::string::npos)
+            ++begin;
+    }
+    if (line < 1 || begin == std::string::npos)
+        return {};
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos)
+        end = text.size();
+    if (end > begin && text[end - 1] == '\r')
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string TrimmedLower(const std::string& text) {
+    return AsciiLower(TrimControl(text));
+}
+
+bool OpensObject(const std::string& trimmedLower) {
+    return trimmedLower.starts_with("object ") || trimmedLower.starts_with("inherited ") ||
+           trimmedLower.starts_with("inline ");
+}
+
+// A TabOrder finding names a control by its "object" line; what the user wants to see is the
+// control's TabOrder property, which comes before its end and its children.
+int TabOrderPropertyLine(const std::string& text, int objectLine) {
+    if (!OpensObject(TrimmedLower(LineOfText(text, objectLine))))
+        return objectLine;
+    for (int line = objectLine + 1;; ++line) {
+        const std::string trimmed = TrimmedLower(LineOfText(text, line));
+        if (trimmed.empty() || trimmed == "end" || OpensObject(trimmed))
+            return objectLine;
+        if (trimmed.starts_with("taborder ") || trimmed.starts_with("taborder="))
+            return line;
+    }
+}
+
+std::string Plural(int count, const char* noun) {
+    return Format("%d %s%s", count, noun, count == 1 ? "" : "s");
+}
+
+// How a finding reads on the clipboard: where it is, when it is anywhere, then what it is.
+std::string CopyText(const TFinding& finding) {
+    std::string place;
+    if (!finding.FileName.empty())
+        place = finding.FileName + (finding.Line > 0 ? Format("(%d)", finding.Line) : "") + ": ";
+    return place + "[" + std::string(CategoryNames[finding.Category]) + "] " + finding.Context +
+           ": " + finding.Message;
+}
+
+// Beyond this many hidden findings an ignore action asks first.
+constexpr int HidingWithoutAsking = 1000;
 } // namespace
 
 // ---- TfrmCheckBase: construction ----
@@ -106,8 +166,41 @@ void TfrmCheckBase::SetWorker(TCheckWorker* worker) {
 
 void TfrmCheckBase::FormCreate() {
     btnRun->setText(ToQt("Run " + CheckName() + " check"));
+    ApplyStoredLayout();
     SetupPage();
     UpdateInfo();
+    ShownListChanged();
+}
+
+TCheckPageSettings& TfrmCheckBase::Layout() const {
+    return CheckKind() == TCheckKind::Spelling ? AppSettings.spellingPage
+                                               : AppSettings.tabOrderPage;
+}
+
+// The list as the user left it.
+void TfrmCheckBase::ApplyStoredLayout() {
+    const TCheckPageSettings stored = Layout();
+    QHeaderView* header = lvFindings->horizontalHeader();
+    for (int column = 0; column < ListColumnCount; ++column)
+        header->resizeSection(column, stored.columnWidths[static_cast<size_t>(column)]);
+    FModel->SetSort(static_cast<TListColumn>(stored.sortColumn), stored.sortDescending);
+    header->setSortIndicator(stored.sortColumn,
+                             stored.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    chbShowInfo->setChecked(stored.showInfo);
+    splitter->setSizes({400, stored.detailsHeight});
+}
+
+void TfrmCheckBase::StoreLayout() {
+    TCheckPageSettings& layout = Layout();
+    const QHeaderView* header = lvFindings->horizontalHeader();
+    for (int column = 0; column < ListColumnCount; ++column)
+        layout.columnWidths[static_cast<size_t>(column)] = std::max(header->sectionSize(column), 1);
+    layout.sortColumn = FModel->SortColumn();
+    layout.sortDescending = FModel->SortDescending();
+    layout.showInfo = chbShowInfo->isChecked();
+    // A splitter that was never laid out has no sizes worth keeping.
+    if (splitter->isVisible())
+        layout.detailsHeight = splitter->sizes().value(1);
 }
 
 void TfrmCheckBase::BuildTopPanel() {
@@ -120,7 +213,10 @@ void TfrmCheckBase::BuildTopPanel() {
     chbShowInfo->setChecked(true);
     connect(chbShowInfo, &QCheckBox::toggled, this, &TfrmCheckBase::ApplyFilter);
     lblFilter = new QLabel("Filter:", pnlTop);
+    // Keeps its size, so that it stays beside its box however wide the page is.
+    lblFilter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     edFilter = new QLineEdit(pnlTop);
+    lblFilter->setBuddy(edFilter);
     edFilter->setFixedWidth(220);
     connect(edFilter, &QLineEdit::textChanged, this, &TfrmCheckBase::ApplyFilter);
     btnExport = new QPushButton("Export CSV...", pnlTop);
@@ -154,10 +250,15 @@ void TfrmCheckBase::BuildFindingsList() {
     lvFindings = new QTableView(splitter);
     lvFindings->setModel(FModel);
     lvFindings->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvFindings->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvFindings->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvFindings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvFindings->setShowGrid(false);
     lvFindings->setWordWrap(false);
+    // Tab moves on to the next control; the arrow keys move between findings.
+    lvFindings->setTabKeyNavigation(false);
+    // Paths differ at their ends: the middle goes first.
+    lvFindings->setTextElideMode(Qt::ElideMiddle);
+    lvFindings->installEventFilter(this);
     lvFindings->setContextMenuPolicy(Qt::CustomContextMenu);
     lvFindings->verticalHeader()->hide();
     // Fixed row heights: the view never has to measure rows it does not show.
@@ -168,9 +269,6 @@ void TfrmCheckBase::BuildFindingsList() {
     header->setHighlightSections(false);
     header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
-    header->setSortIndicator(FModel->SortColumn(), Qt::AscendingOrder);
-    for (int column = 0; column < ListColumnCount; ++column)
-        header->resizeSection(column, ColumnWidths[column]);
     connect(header, &QHeaderView::sectionClicked, this, &TfrmCheckBase::lvFindingsColumnClick);
     connect(lvFindings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmCheckBase::lvFindingsSelectItem);
@@ -179,6 +277,13 @@ void TfrmCheckBase::BuildFindingsList() {
         pmFindingsPopup();
         pmFindings->popup(lvFindings->viewport()->mapToGlobal(pos));
     });
+
+    lblEmpty = new QLabel(lvFindings->viewport());
+    lblEmpty->setAlignment(Qt::AlignCenter);
+    lblEmpty->setWordWrap(true);
+    lblEmpty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* emptyLayout = new QVBoxLayout(lvFindings->viewport());
+    emptyLayout->addWidget(lblEmpty);
 
     memoDetails = new QPlainTextEdit(splitter);
     memoDetails->setReadOnly(true);
@@ -191,7 +296,6 @@ void TfrmCheckBase::BuildFindingsList() {
     splitter->addWidget(memoDetails);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
-    splitter->setSizes({400, 64});
 }
 
 void TfrmCheckBase::BuildProgressPanel() {
@@ -217,6 +321,9 @@ void TfrmCheckBase::BuildPopupMenu() {
         pmFindings->addAction("Ignore this file", this, &TfrmCheckBase::miIgnoreFileClick);
     miIgnoreFolder = pmFindings->addMenu("Ignore folder (with subfolders)");
     miCopyRow = pmFindings->addAction("Copy", this, &TfrmCheckBase::miCopyRowClick);
+    // Shown in the menu; the list's own key handling does the work.
+    miCopyRow->setShortcut(QKeySequence::Copy);
+    miCopyRow->setShortcutContext(Qt::WidgetShortcut);
 }
 
 // ---- project and run ----
@@ -226,6 +333,8 @@ void TfrmCheckBase::SetProject(const std::string& path, const std::vector<std::s
     FProjectPath = path;
     FFiles = &files;
     FCollected = CopyOf(collected);
+    FProjectFiles = std::unordered_set<std::string>(files.begin(), files.end());
+    FListState = TListState::NotRun;
     FModel->Clear();
     FModel->SetBaseFolder(DirExists(path) ? IncludeTrailingSlash(path) : FolderOf(path));
     ClearResults();
@@ -245,16 +354,20 @@ void TfrmCheckBase::RunCheck() {
     FWorker->Start(std::move(jobs));
 }
 
+std::string TfrmCheckBase::NotReadyReason() const {
+    if (FProjectPath.empty())
+        return "Open a project or folder first.";
+    if (!CheckEnabled())
+        return "This check is disabled in Settings.";
+    return {};
+}
+
+// Said on the page, not in a box: a box for every press of a key is one too many.
 bool TfrmCheckBase::ReadyToRun() {
-    if (FProjectPath.empty()) {
-        QMessageBox::information(this, ToQt(CheckName()), "Open a project or folder first.");
-        return false;
-    }
-    if (!CheckEnabled()) {
-        QMessageBox::information(this, ToQt(CheckName()), "This check is disabled in Settings.");
-        return false;
-    }
-    return true;
+    const std::string reason = NotReadyReason();
+    if (!reason.empty())
+        lblInfo->setText(ToQt(reason));
+    return reason.empty();
 }
 
 TCheckJob TfrmCheckBase::MakeJob() {
@@ -264,6 +377,7 @@ TCheckJob TfrmCheckBase::MakeJob() {
     FRunner = std::make_shared<TCheckRunner>(std::move(config));
     SetRunning(true);
     FCheckStarted = false;
+    FListState = TListState::Running;
     progressBar->setValue(0);
     lblInfo->setText("Waiting for the check before this one");
     return {CheckKind(), FRunner, *FFiles};
@@ -308,28 +422,38 @@ void TfrmCheckBase::CheckFinished(const TCheckOutcome& outcome) {
             Format("Cancelled: findings of %d of %d files", outcome.Reported, total);
         LogLine(CheckName() + ": " + partial);
         lblInfo->setText(ToQt(partial));
+        FListState = TListState::Cancelled;
+        FRunSummary = partial;
+        ShownListChanged();
         return;
     }
+    FListState = TListState::Checked;
+    FRunSummary = "No findings in " + Plural(total, "file");
+    ShownListChanged();
     LogLine(Format("%s: checked %d files in %d ms, %d findings", CheckName().c_str(), total,
                    static_cast<int>(outcome.Milliseconds), outcome.Findings));
     UpdateInfo();
 }
 
-void TfrmCheckBase::RunFinished() {
+void TfrmCheckBase::RunFinished(bool cancelled) {
     if (!FRunning)
         return;
+    // A check the cancel kept from starting still shows its last list, and says so.
+    if (!FCheckStarted) {
+        FListState = TListState::NotRun;
+        if (cancelled)
+            lblInfo->setText("Cancelled before this check started: the list is from its last run");
+        else
+            UpdateInfo();
+    }
     SetRunning(false);
-    // A check the cancel kept from starting still shows its last list.
-    if (!FCheckStarted)
-        UpdateInfo();
 }
 
 void TfrmCheckBase::SetRunning(bool value) {
     FRunning = value;
     pnlProgress->setVisible(value);
     btnRun->setEnabled(!value);
-    if (OnStateChanged)
-        OnStateChanged(this);
+    ShownListChanged();
 }
 
 void TfrmCheckBase::btnRunClick() {
@@ -362,15 +486,77 @@ void TfrmCheckBase::lvFindingsColumnClick(int column) {
 // The selection went with the old rows.
 void TfrmCheckBase::ShownListChanged() {
     memoDetails->clear();
+    const std::string empty = EmptyListText();
+    lblEmpty->setText(ToQt(empty));
+    lblEmpty->setVisible(!empty.empty());
     if (OnStateChanged)
         OnStateChanged(this);
+}
+
+std::string TfrmCheckBase::EmptyListText() const {
+    if (FModel->ShownCount() > 0)
+        return {};
+    if (FModel->FindingCount() > 0)
+        return Format("0 of %d shown", FModel->FindingCount());
+    switch (FListState) {
+    case TListState::NoProject:
+        return "Open a project or folder first.";
+    case TListState::Running:
+        return "Checking...";
+    case TListState::Checked:
+    case TListState::Cancelled:
+        return FRunSummary;
+    case TListState::NotRun:
+        break;
+    }
+    if (FFiles && FFiles->empty())
+        return "No sources or forms found in " + FProjectPath;
+    return CheckEnabled() ? "Press F5 to run the check" : "This check is disabled in Settings.";
+}
+
+void TfrmCheckBase::FocusFilter() {
+    edFilter->setFocus(Qt::ShortcutFocusReason);
+    edFilter->selectAll();
+}
+
+void TfrmCheckBase::GoToFinding(int step) {
+    const int rows = FModel->ShownCount();
+    if (rows == 0)
+        return;
+    const int current = lvFindings->currentIndex().row();
+    const int row =
+        current < 0 ? (step > 0 ? 0 : rows - 1) : std::clamp(current + step, 0, rows - 1);
+    const QModelIndex index = FModel->index(row, 0);
+    // Explicit, so that the Shift of Shift+F8 does not extend the selection.
+    lvFindings->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+    lvFindings->scrollTo(index);
 }
 
 // ---- selection and details ----
 
 const TFinding* TfrmCheckBase::SelectedFinding() const {
-    const QModelIndexList rows = lvFindings->selectionModel()->selectedRows();
+    const QItemSelectionModel* selection = lvFindings->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row()))
+        return FModel->ShownFinding(current.row());
+    const QModelIndexList rows = selection->selectedRows();
     return rows.isEmpty() ? nullptr : FModel->ShownFinding(rows.first().row());
+}
+
+std::vector<const TFinding*> TfrmCheckBase::SelectedFindings() const {
+    QModelIndexList rows = lvFindings->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<const TFinding*> findings;
+    for (const QModelIndex& row : rows)
+        if (const TFinding* finding = FModel->ShownFinding(row.row()))
+            findings.push_back(finding);
+    return findings;
+}
+
+bool TfrmCheckBase::IsProjectFile(const std::string& fileName) const {
+    return FProjectFiles.contains(fileName);
 }
 
 void TfrmCheckBase::lvFindingsSelectItem() {
@@ -391,6 +577,44 @@ void TfrmCheckBase::ShowDetails(const TFinding& finding) {
     AddDetailsLine(finding.Message);
     if (!finding.Details.empty())
         AddDetailsLine(finding.Details);
+    ShowSourceLine(finding);
+}
+
+// The finding's line as the file holds it now, its word marked wherever it occurs.
+void TfrmCheckBase::ShowSourceLine(const TFinding& finding) {
+    if (finding.Line < 1 || !IsProjectFile(finding.FileName))
+        return;
+    std::string file;
+    try {
+        file = ReadTextFile(finding.FileName, AppSettings.general.fallbackCodepage);
+    } catch (const EInOutError&) {
+        return;
+    }
+    // Duplicates and visual order (warnings) name a control; a gap (information) names the
+    // container, whose own TabOrder says nothing about its children.
+    const bool namesControl = finding.Category == fcTabOrder && finding.Severity == fsWarning;
+    const int number = namesControl ? TabOrderPropertyLine(file, finding.Line) : finding.Line;
+    const std::string text = LineOfText(file, number);
+    const QString prefix = QString("%1: ").arg(number);
+    const QString line = ToQt(text);
+    memoDetails->appendPlainText(prefix + line);
+    if (finding.Word.empty())
+        return;
+    QTextCharFormat marked;
+    marked.setBackground(QColor(0xFF, 0xE0, 0x60));
+    marked.setForeground(QColor(Qt::black));
+    QList<QTextEdit::ExtraSelection> selections;
+    const QTextBlock block = memoDetails->document()->lastBlock();
+    const QString word = ToQt(finding.Word);
+    for (qsizetype at = line.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = line.indexOf(word, at + word.size(), Qt::CaseInsensitive)) {
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + static_cast<int>(prefix.size() + at));
+        cursor.setPosition(cursor.position() + static_cast<int>(word.size()),
+                           QTextCursor::KeepAnchor);
+        selections.append({cursor, marked});
+    }
+    memoDetails->setExtraSelections(selections);
 }
 
 // ---- popup menu ----
@@ -399,9 +623,10 @@ void TfrmCheckBase::UpdatePopup(const TFinding*) {}
 
 void TfrmCheckBase::pmFindingsPopup() {
     const TFinding* finding = SelectedFinding();
-    const bool hasFile = finding && !finding->FileName.empty();
-    miOpenFile->setEnabled(hasFile);
-    miIgnoreFile->setEnabled(hasFile);
+    miOpenFile->setEnabled(finding && !finding->FileName.empty());
+    // A finding about the project itself, such as an entry naming no file, is not a file to
+    // leave out: ignoring the project file would hide every such finding.
+    miIgnoreFile->setEnabled(finding && IsProjectFile(finding->FileName));
     miCopyRow->setEnabled(finding != nullptr);
     BuildIgnoreFolderMenu(finding);
     UpdatePopup(finding);
@@ -411,7 +636,7 @@ void TfrmCheckBase::BuildIgnoreFolderMenu(const TFinding* finding) {
     miIgnoreFolder->clear();
     miIgnoreFolder->setEnabled(false);
     const std::string& base = FModel->BaseFolder();
-    if (!finding || finding->FileName.empty() || base.empty())
+    if (!finding || !IsProjectFile(finding->FileName) || base.empty())
         return;
     for (std::string folder = FolderOf(finding->FileName);
          base.size() < folder.size() && folder.starts_with(base); folder = ParentFolder(folder)) {
@@ -421,7 +646,54 @@ void TfrmCheckBase::BuildIgnoreFolderMenu(const TFinding* finding) {
     miIgnoreFolder->setEnabled(!miIgnoreFolder->isEmpty());
 }
 
+void TfrmCheckBase::ShowPopupAtCurrentRow() {
+    const QModelIndex current = lvFindings->currentIndex();
+    const QRect row = current.isValid() ? lvFindings->visualRect(current) : QRect();
+    pmFindingsPopup();
+    pmFindings->popup(
+        lvFindings->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0)));
+}
+
+bool TfrmCheckBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvFindings && event->type() == QEvent::KeyPress &&
+        HandleListKey(static_cast<const QKeyEvent&>(*event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// The keys the list view would otherwise take for itself: it copies only the focused cell.
+bool TfrmCheckBase::HandleListKey(const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Copy)) {
+        miCopyRowClick();
+    } else if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+               key.modifiers() == Qt::NoModifier) {
+        miOpenFileClick();
+    } else if (key.key() == Qt::Key_Menu ||
+               (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier)) {
+        ShowPopupAtCurrentRow();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TfrmCheckBase::BeginIgnoreAction(const TFindingPredicate& hides) {
+    const int hidden = FModel->CountShown(hides);
+    if (hidden > HidingWithoutAsking &&
+        QMessageBox::question(this, "Ignore",
+                              ToQt(Format("This hides %d findings. Ignore them?", hidden))) !=
+            QMessageBox::Yes)
+        return false;
+    if (OnIgnoreListChanging)
+        OnIgnoreListChanging(this);
+    return true;
+}
+
 void TfrmCheckBase::AddIgnoredPath(const std::string& path) {
+    if (!BeginIgnoreAction([entry = std::vector<std::string>{path}](const TFinding& finding) {
+            return !finding.FileName.empty() && IsIgnoredPath(entry, finding.FileName);
+        }))
+        return;
     AppSettings.general.ignoredPaths.push_back(path);
     SaveSettings(this);
     if (OnIgnoreListChanged)
@@ -431,12 +703,34 @@ void TfrmCheckBase::AddIgnoredPath(const std::string& path) {
 void TfrmCheckBase::miOpenFileClick() {
     const TFinding* finding = SelectedFinding();
     if (finding && !finding->FileName.empty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(finding->FileName)));
+        OpenFinding(*finding);
+}
+
+// The command is split into arguments here and started without a shell, so that nothing in a
+// file name can become a command.
+void TfrmCheckBase::OpenFinding(const TFinding& finding) {
+    const QString path = ToQt(finding.FileName);
+    const std::vector<std::string> command =
+        EditorArguments(AppSettings.general.editorCommand, finding.FileName, finding.Line);
+    if (command.empty()) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            QMessageBox::warning(this, "Open file",
+                                 "No program is set up to open this file:\n" + path);
+        return;
+    }
+    QStringList arguments;
+    for (size_t i = 1; i < command.size(); ++i)
+        arguments << ToQt(command[i]);
+    if (!QProcess::startDetached(ToQt(command.front()), arguments))
+        QMessageBox::warning(this, "Open file",
+                             ToQt("Cannot start the editor \"" + command.front() +
+                                  "\" (general.editorCommand in the settings file) to open:\n") +
+                                 path);
 }
 
 void TfrmCheckBase::miIgnoreFileClick() {
     const TFinding* finding = SelectedFinding();
-    if (finding && !finding->FileName.empty())
+    if (finding && IsProjectFile(finding->FileName))
         AddIgnoredPath(finding->FileName);
 }
 
@@ -445,13 +739,11 @@ void TfrmCheckBase::IgnoreFolderClick(const std::string& folder) {
 }
 
 void TfrmCheckBase::miCopyRowClick() {
-    const TFinding* finding = SelectedFinding();
-    if (!finding)
-        return;
-    QGuiApplication::clipboard()->setText(
-        ToQt(Format("%s(%d): [%s] %s: %s", finding->FileName.c_str(), finding->Line,
-                    std::string(CategoryNames[finding->Category]).c_str(), finding->Context.c_str(),
-                    finding->Message.c_str())));
+    std::string text;
+    for (const TFinding* finding : SelectedFindings())
+        text += (text.empty() ? "" : "\n") + CopyText(*finding);
+    if (!text.empty())
+        QGuiApplication::clipboard()->setText(ToQt(text));
 }
 
 // ---- export ----
@@ -465,10 +757,25 @@ void TfrmCheckBase::btnExportClick() {
     sdExport.setAcceptMode(QFileDialog::AcceptSave);
     sdExport.setDefaultSuffix("csv");
     sdExport.setOption(QFileDialog::DontConfirmOverwrite);
+    sdExport.selectFile(ToQt(SuggestedExportName()));
     if (sdExport.exec() != QDialog::Accepted || sdExport.selectedFiles().isEmpty())
         return;
+    ExportTo(sdExport.selectedFiles().first().toStdString());
+}
+
+std::string TfrmCheckBase::SuggestedExportName() const {
+    const std::string& folder = FModel->BaseFolder();
+    std::string project = FProjectPath;
+    while (project.size() > 1 && project.back() == '/')
+        project.pop_back();
+    const std::string name = ExtractFileName(project);
+    const std::string stem = name.substr(0, name.size() - ExtractFileExt(name).size());
+    return folder + (stem.empty() ? "findings" : stem) + "-" + CheckName() + ".csv";
+}
+
+void TfrmCheckBase::ExportTo(const std::string& fileName) {
     try {
-        ExportFindingsCsv(*FModel, sdExport.selectedFiles().first().toStdString());
+        ExportFindingsCsv(*FModel, fileName);
     } catch (const EInOutError& error) {
         QMessageBox::critical(this, "Export", ToQt(std::string(error.what())));
     }

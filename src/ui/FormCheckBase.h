@@ -9,10 +9,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -26,6 +28,7 @@ class TCheckWorker;
 class TfrmCheckBase;
 struct TCheckJob;
 struct TCheckOutcome;
+class TCheckPageSettings;
 
 using TPageEvent = std::function<void(TfrmCheckBase* page)>;
 
@@ -44,7 +47,9 @@ public:
                     const TFindingList& collected);
     // Runs the page's check alone; does nothing while the worker runs.
     void RunCheck();
-    // Whether a project is open and the check enabled; says what is missing when not.
+    // Why the check cannot run now, "" when it can: no project open, or the check disabled.
+    std::string NotReadyReason() const;
+    // Whether the check can run; the page says why not.
     bool ReadyToRun();
     // The page's check over the project's files, with the current settings. The page keeps its
     // runner, for suggestions and added words. Also marks the page as part of the coming run.
@@ -60,7 +65,25 @@ public:
     TCheckRunner* Runner() const { return FRunner.get(); }
 
     TPageEvent OnStateChanged;
+    // Just before an ignore action changes the ignored paths or words: the moment to keep them
+    // for an undo.
+    TPageEvent OnIgnoreListChanging;
     TPageEvent OnIgnoreListChanged;
+
+    // What the empty list says instead of showing nothing; "" while it shows findings.
+    std::string EmptyListText() const;
+    // Keeps the column widths, the order, "Info items" and the details height in the settings,
+    // for the next start.
+    void StoreLayout();
+    void FocusFilter();
+    // Selects the finding step rows below (above, when negative) the current one.
+    void GoToFinding(int step);
+    // The export file offered at first: "<project>-<check>.csv" in the project folder.
+    std::string SuggestedExportName() const;
+    void ExportTo(const std::string& fileName);
+    // Opens the finding's file with the editor command of the settings, or else with the
+    // desktop's opener; says so when neither works.
+    void OpenFinding(const TFinding& finding);
 
     // The operations below are driven by the page's own controls; they are public so that
     // tests can reach them without clicking.
@@ -75,7 +98,11 @@ public:
 
     void ClearResults();
     void SetRunning(bool value);
+    // The current finding when it is selected, else the first selected one.
     const TFinding* SelectedFinding() const;
+    // Every selected finding, in display order.
+    std::vector<const TFinding*> SelectedFindings() const;
+    bool IsProjectFile(const std::string& fileName) const;
     void BuildIgnoreFolderMenu(const TFinding* finding);
 
     void btnRunClick();
@@ -97,6 +124,7 @@ public:
     QPushButton* btnExport;
     QLabel* lblInfo;
     QTableView* lvFindings;
+    QLabel* lblEmpty;
     QSplitter* splitter;
     QPlainTextEdit* memoDetails;
     QWidget* pnlProgress;
@@ -113,6 +141,10 @@ protected:
     void FormCreate();
     virtual void SetupPage() {}
     void AddDetailsLine(const std::string& line);
+    // Before an ignore action: asks when it would hide over a thousand shown findings, and
+    // gives the main window its chance to keep the lists for an undo. False: leave it.
+    bool BeginIgnoreAction(const TFindingPredicate& hides);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildTopPanel();
@@ -121,13 +153,18 @@ private:
     void BuildPopupMenu();
     void ShownListChanged();
     void AddIgnoredPath(const std::string& path);
+    void ShowSourceLine(const TFinding& finding);
+    void ShowPopupAtCurrentRow();
+    void ApplyStoredLayout();
+    TCheckPageSettings& Layout() const;
+    bool HandleListKey(const QKeyEvent& key);
 
     // What the worker reports; each slot ignores the other checks' reports.
     void CheckStarted(TCheckKind kind, int total);
     void CheckProgress(TCheckKind kind, int done, int total, const QString& file);
     void FindingsArrived(TCheckKind kind, std::vector<TFinding>& batch);
     void CheckFinished(const TCheckOutcome& outcome);
-    void RunFinished();
+    void RunFinished(bool cancelled);
 
     TFindingsModel* FModel;
     QPointer<TCheckWorker> FWorker;
@@ -140,4 +177,11 @@ private:
     bool FRunning = false;
     // Whether the worker has begun this page's check in the current run.
     bool FCheckStarted = false;
+    // The open project's files, for the actions that apply only to them.
+    std::unordered_set<std::string> FProjectFiles;
+    // What the findings held come from, for the text of an empty list.
+    enum class TListState { NoProject, NotRun, Running, Checked, Cancelled };
+    TListState FListState = TListState::NoProject;
+    // The last run's text for an empty list, set when it ends.
+    std::string FRunSummary;
 };

@@ -72,6 +72,10 @@ void TfrmSpellCheck::miAddWordClick() {
     if (!finding || finding->Word.empty())
         return;
     const std::string word = finding->Word;
+    if (!BeginIgnoreAction([words = TWordSet({word})](const TFinding& shown) {
+            return !shown.Word.empty() && words.Contains(shown.Word);
+        }))
+        return;
     AppSettings.spelling.ignoreWords.push_back(word);
     // A run still going skips the word from here on.
     if (Runner())

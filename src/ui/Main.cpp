@@ -55,7 +55,11 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     FSpellPage = new TfrmSpellCheck;
     EmbedPage(FTabOrderPage, tsTabOrder);
     EmbedPage(FSpellPage, tsSpelling);
-    connect(FWorker, &TCheckWorker::RunFinished, this, &TfrmMain::UpdateStatus);
+    connect(FWorker, &TCheckWorker::RunFinished, this, [this] {
+        UpdateStatus();
+        if (FCloseAfterRun)
+            close();
+    });
     FAbout = new TfrmAbout(this);
     FSettingsDialog = new TfrmSettings(this);
 }
@@ -72,6 +76,21 @@ void TfrmMain::BuildMenus() {
     miOpenRecentFolder = miFile->addMenu("Open recent f&older");
     miFile->addSeparator();
     miFileExit = miFile->addAction("E&xit", this, &TfrmMain::miFileExitClick);
+    miFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    miEdit = menuBar()->addMenu("&Edit");
+    miUndo = miEdit->addAction("&Undo", this, &TfrmMain::miUndoClick);
+    miUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    miUndo->setEnabled(false);
+    miEdit->addSeparator();
+    miFilter = miEdit->addAction("&Filter", this, &TfrmMain::miFilterClick);
+    miFilter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    miNextFinding =
+        miEdit->addAction("&Next finding", this, [this] { CurrentPage()->GoToFinding(1); });
+    miNextFinding->setShortcut(QKeySequence(Qt::Key_F8));
+    miPreviousFinding =
+        miEdit->addAction("&Previous finding", this, [this] { CurrentPage()->GoToFinding(-1); });
+    miPreviousFinding->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
 
     miCheck = menuBar()->addMenu("&Check");
     miCheckCurrent = miCheck->addAction("Run &current tab", this, &TfrmMain::miCheckCurrentClick);
@@ -124,6 +143,7 @@ void TfrmMain::EmbedPage(TfrmCheckBase* page, QWidget* sheet) {
     layout->addWidget(page);
     page->SetWorker(FWorker);
     page->OnStateChanged = [this](TfrmCheckBase*) { UpdateStatus(); };
+    page->OnIgnoreListChanging = [this](TfrmCheckBase*) { KeepIgnoreListsForUndo(); };
     page->OnIgnoreListChanged = [this](TfrmCheckBase*) { RefilterAll(); };
     page->show();
 }
@@ -140,8 +160,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
     const TfrmMainSettings& geometry = AppSettings.frmMain;
-    move(PositionOnCurrentMonitors({geometry.x, geometry.y}));
-    resize(geometry.width, geometry.height);
+    // The frame goes on the screen too, as far as the window system has told its size yet.
+    const QSize frame = frameGeometry().size() - size();
+    const QRect fitted = GeometryOnCurrentScreens(
+        {geometry.x, geometry.y, geometry.width + frame.width(), geometry.height + frame.height()});
+    move(fitted.topLeft());
+    resize(fitted.size() - frame);
     if (geometry.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     FLog->AttachToProgramLog();
@@ -157,8 +181,10 @@ void TfrmMain::FormShow() {
 }
 
 bool TfrmMain::FormCloseQuery() {
-    if (AnyCheckRunning())
+    if (AnyCheckRunning() && !StopRunToClose())
         return false;
+    FTabOrderPage->StoreLayout();
+    FSpellPage->StoreLayout();
     TfrmMainSettings& geometry = AppSettings.frmMain;
     if (isMaximized()) {
         // The last normal geometry stays, so that un-maximizing after a restart restores it.
@@ -174,6 +200,18 @@ bool TfrmMain::FormCloseQuery() {
     return true;
 }
 
+// The running check reads the project's files, so the window waits for it to stop and closes
+// when the run has ended. True when it may close at once: the run ended while the user was asked.
+bool TfrmMain::StopRunToClose() {
+    if (!FCloseAfterRun &&
+        QMessageBox::question(this, "Quillmark", "A check is running. Stop it and quit?") ==
+            QMessageBox::Yes) {
+        FCloseAfterRun = true;
+        FWorker->Cancel();
+    }
+    return FCloseAfterRun && !AnyCheckRunning();
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event) {
     if (!FormCloseQuery()) {
         event->ignore();
@@ -186,7 +224,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // ---- opening a project ----
 
 void TfrmMain::OpenProjectPath(const std::string& path) {
-    const std::string expanded = ExpandPath(RemoveChar(path, '&'), true);
+    const std::string expanded = ExpandPath(path, true);
     const bool isFolder = DirExists(expanded);
     if (!isFolder && !FileExists(expanded)) {
         QMessageBox::critical(this, "Open", ToQt("Not found: " + expanded));
@@ -206,7 +244,10 @@ void TfrmMain::OpenProjectPath(const std::string& path) {
         return;
     }
     FProjectPath = expanded;
-    (isFolder ? AppSettings.mruFolders : AppSettings.mruProjects).Add(expanded);
+    if (isFolder)
+        AppSettings.mruFolders.Add(expanded);
+    else if (!IsSingleSourceOrForm(expanded))
+        AppSettings.mruProjects.Add(expanded);
     RebuildRecentMenus();
     lblProject->setText(ToQt(expanded));
     FFiles = std::move(collection.Files);
@@ -226,14 +267,26 @@ void TfrmMain::OpenProjectPath(const std::string& path) {
     RunChecks(enabled);
 }
 
-// One run of the pages' checks, in the order given, for those ready to run.
+// One run of the pages' checks, in the order given, for those ready to run. What keeps a check
+// from running is said once, in the status bar, not in a box per check.
 void TfrmMain::RunChecks(const std::vector<TfrmCheckBase*>& pages) {
     if (FWorker->Running())
         return;
+    if (FProjectPath.empty()) {
+        statusBar()->showMessage("Open a project or folder first.", 10000);
+        return;
+    }
     std::vector<TCheckJob> jobs;
-    for (TfrmCheckBase* page : pages)
-        if (page->ReadyToRun())
+    std::string skipped;
+    for (TfrmCheckBase* page : pages) {
+        const std::string reason = page->NotReadyReason();
+        if (reason.empty())
             jobs.push_back(page->MakeJob());
+        else
+            skipped += (skipped.empty() ? "" : "  ") + page->CheckName() + ": " + reason;
+    }
+    if (!skipped.empty())
+        statusBar()->showMessage(ToQt(skipped), 10000);
     if (!jobs.empty())
         FWorker->Start(std::move(jobs));
     UpdateStatus();
@@ -290,14 +343,26 @@ bool TfrmMain::AnyCheckRunning() const {
 }
 
 void TfrmMain::UpdateStatus() {
-    pcChecks->setTabText(pcChecks->indexOf(tsTabOrder),
-                         ToQt(Format("TabOrder (%d)", FTabOrderPage->Model().ShownCount())));
-    pcChecks->setTabText(pcChecks->indexOf(tsSpelling),
-                         ToQt(Format("Spelling (%d)", FSpellPage->Model().ShownCount())));
+    ShowTabCaption(tsTabOrder, "TabOrder", *FTabOrderPage);
+    ShowTabCaption(tsSpelling, "Spelling", *FSpellPage);
     const bool idle = !AnyCheckRunning();
     for (QMenu* menu : {miFile, miCheck, miSettings})
         SetMenuEnabled(menu, idle);
-    statusPanel->setText(ToQt(Format("%d files in project", static_cast<int>(FFiles.size()))));
+    // Quitting asks to stop the run instead.
+    miFileExit->setEnabled(true);
+    const int files = static_cast<int>(FFiles.size());
+    statusPanel->setText(ToQt(Format("%d %s in project", files, files == 1 ? "file" : "files")));
+    setWindowTitle(FProjectPath.empty() ? QString("Quillmark")
+                                        : ToQt(ExtractFileName(FProjectPath) + " - Quillmark"));
+}
+
+// The count shown, and the count held when the filter hides some.
+void TfrmMain::ShowTabCaption(QWidget* sheet, const char* name, const TfrmCheckBase& page) {
+    const int shown = page.Model().ShownCount();
+    const int held = page.Model().FindingCount();
+    pcChecks->setTabText(pcChecks->indexOf(sheet),
+                         ToQt(shown == held ? Format("%s (%d)", name, shown)
+                                            : Format("%s (%d of %d)", name, shown, held)));
 }
 
 void TfrmMain::RefilterAll() {
@@ -306,6 +371,33 @@ void TfrmMain::RefilterAll() {
 }
 
 // ---- menu ----
+
+TfrmCheckBase* TfrmMain::CurrentPage() const {
+    if (pcChecks->currentWidget() == tsSpelling)
+        return FSpellPage;
+    return FTabOrderPage;
+}
+
+void TfrmMain::KeepIgnoreListsForUndo() {
+    FUndoIgnore = TIgnoreLists{AppSettings.general.ignoredPaths, AppSettings.spelling.ignoreWords};
+    miUndo->setEnabled(true);
+}
+
+// Takes back the last ignore action, in the settings file as well.
+void TfrmMain::miUndoClick() {
+    if (!FUndoIgnore)
+        return;
+    AppSettings.general.ignoredPaths = std::move(FUndoIgnore->Paths);
+    AppSettings.spelling.ignoreWords = std::move(FUndoIgnore->Words);
+    FUndoIgnore.reset();
+    miUndo->setEnabled(false);
+    SaveSettings(this);
+    RefilterAll();
+}
+
+void TfrmMain::miFilterClick() {
+    CurrentPage()->FocusFilter();
+}
 
 void TfrmMain::miOpenProjectClick() {
     QFileDialog odProject(this, "Open project file", QString(),
@@ -323,10 +415,7 @@ void TfrmMain::miOpenFolderClick() {
 }
 
 void TfrmMain::miCheckCurrentClick() {
-    if (pcChecks->currentWidget() == tsSpelling)
-        RunChecks({FSpellPage});
-    else
-        RunChecks({FTabOrderPage});
+    RunChecks({CurrentPage()});
 }
 
 void TfrmMain::miCheckAllClick() {

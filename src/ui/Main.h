@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     bool FormCloseQuery();
     void FormDropFiles(const std::vector<std::string>& paths);
 
+    void miUndoClick();
+    void miFilterClick();
     void miOpenProjectClick();
     void miOpenFolderClick();
     void miCheckCurrentClick();
@@ -48,6 +51,8 @@ public:
     void miViewLogClick();
     void miAboutClick();
     void miFileExitClick();
+    // The page of the active tab.
+    TfrmCheckBase* CurrentPage() const;
 
     TfrmTabOrderCheck* TabOrderPage() const { return FTabOrderPage; }
     TfrmSpellCheck* SpellPage() const { return FSpellPage; }
@@ -66,6 +71,11 @@ public:
     QMenu* miOpenRecent;
     QMenu* miOpenRecentFolder;
     QAction* miFileExit;
+    QMenu* miEdit;
+    QAction* miUndo;
+    QAction* miFilter;
+    QAction* miNextFinding;
+    QAction* miPreviousFinding;
     QMenu* miCheck;
     QAction* miCheckCurrent;
     QAction* miCheckAll;
@@ -94,6 +104,18 @@ private:
     void LogCollectedFindings();
 
     void RunChecks(const std::vector<TfrmCheckBase*>& pages);
+    bool StopRunToClose();
+    void KeepIgnoreListsForUndo();
+    void ShowTabCaption(QWidget* sheet, const char* name, const TfrmCheckBase& page);
+
+    // The ignored paths and words as they were before the last ignore action.
+    struct TIgnoreLists {
+        std::vector<std::string> Paths;
+        std::vector<std::string> Words;
+    };
+    std::optional<TIgnoreLists> FUndoIgnore;
+    // The user chose to quit while a check ran; the window closes once the run has ended.
+    bool FCloseAfterRun = false;
 
     bool FShown = false;
     std::vector<std::string> FArgs;

@@ -16,8 +16,13 @@ void DetachActions(QMenu* menu) {
     }
 }
 
+// A single "&" would mark the next letter as the accelerator and vanish from the caption.
+QString Caption(const std::string& path) {
+    return QString::fromStdString(path).replace('&', "&&");
+}
+
 void AddEntry(QMenu* menu, const std::string& path, const TRecentOpenEvent& onOpen) {
-    QAction* action = menu->addAction(QString::fromStdString(path));
+    QAction* action = menu->addAction(Caption(path));
     // The caption is for the user: a platform may add accelerators to it, and bytes that are not
     // UTF-8 do not survive it. The path is kept apart, byte for byte.
     action->setData(QByteArray::fromStdString(path));

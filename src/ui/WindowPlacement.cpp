@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -28,4 +29,24 @@ QPoint PositionOnCurrentMonitors(QPoint stored) {
         monitors.push_back(screen->geometry());
     const QScreen* primary = QGuiApplication::primaryScreen();
     return PositionOnSomeMonitor(stored, monitors, primary ? primary->virtualSize() : QSize());
+}
+
+QRect FitIntoArea(QRect stored, QRect available) {
+    const int width = std::clamp(stored.width(), 1, std::max(available.width(), 1));
+    const int height = std::clamp(stored.height(), 1, std::max(available.height(), 1));
+    const int x =
+        std::clamp(stored.x(), available.left(), available.left() + available.width() - width);
+    const int y =
+        std::clamp(stored.y(), available.top(), available.top() + available.height() - height);
+    return {x, y, width, height};
+}
+
+QRect GeometryOnCurrentScreens(QRect stored) {
+    const QPoint position = PositionOnCurrentMonitors(stored.topLeft());
+    const QScreen* screen = QGuiApplication::screenAt(position);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {position, stored.size()};
+    return FitIntoArea({position, stored.size()}, screen->availableGeometry());
 }

@@ -16,3 +16,11 @@ QPoint PositionOnSomeMonitor(QPoint stored, const std::vector<QRect>& monitors, 
 
 // The same over the monitors and screen size that the window system reports now.
 QPoint PositionOnCurrentMonitors(QPoint stored);
+
+// The stored geometry fitted into the available area of a screen: no larger than the area, and
+// moved only as far as it takes to lie inside it.
+QRect FitIntoArea(QRect stored, QRect available);
+
+// Where the main window opens: the stored position checked against the monitors, then position
+// and size fitted into the available area of the screen that holds that position.
+QRect GeometryOnCurrentScreens(QRect stored);

@@ -94,6 +94,27 @@ TEST(TabOrder, WorkedExampleRowsWithTolerance) {
     EXPECT_EQ(f.Word, "");
 }
 
+// The part of a visual-order finding's details below "Suggested order:".
+std::string Suggestion(const std::vector<TControl>& controls) {
+    const TResult r = Check(PanelForm(controls), Only(false, false, true));
+    if (r.Findings.size() != 1)
+        return "findings: " + std::to_string(r.Findings.size());
+    const std::string& details = r.Findings[0].Details;
+    return details.substr(details.find("Suggested order:\n") + 17);
+}
+
+TEST(TabOrder, TheSuggestionRenumbersDuplicatesAndKeepsDistinctValues) {
+    // B and C share 1, as in a form where a control was copied: 0, 1, 2, 3, not 0, 1, 1, 2.
+    EXPECT_EQ(Suggestion({{"A", 0, 0, 0}, {"B", 1, 300, 0}, {"C", 1, 200, 0}, {"D", 2, 100, 0}}),
+              "  0  A\n  1  D\n  2  C\n  3  B\n");
+    // Distinct values with a gap stay: only the order changes.
+    EXPECT_EQ(Suggestion({{"A", 5, 100, 0}, {"B", 9, 0, 0}}), "  5  B\n  9  A\n");
+    EXPECT_EQ(Suggestion({{"A", -1, 100, 0}, {"B", -1, 0, 0}}), "  -1  B\n  0  A\n");
+    // Raised past the largest 32-bit value rather than wrapping around to a negative one.
+    EXPECT_EQ(Suggestion({{"A", INT_MAX, 100, 0}, {"B", INT_MAX, 0, 0}}),
+              "  2147483647  B\n  2147483648  A\n");
+}
+
 TEST(TabOrder, DuplicateThenGapWithDetails) {
     const TResult r = Check(PanelForm({{"A", 1, 0, 0}, {"B", 1, 100, 0}, {"C", 3, 200, 0}}));
     ASSERT_EQ(r.Findings.size(), 2u);
@@ -404,7 +425,7 @@ TEST(TabOrderFixtures, DialogWithPanelsAndGroupBoxes) {
                                    "Suggested order:\n"
                                    "  0  cbFontName\n"
                                    "  1  edFontSize\n"
-                                   "  1  edЗначение\n"
+                                   "  2  edЗначение\n"
                                    "  3  chkWordWrap\n");
 }
 

@@ -32,6 +32,7 @@ std::vector<std::string> Describe(const TAppSettings& s) {
         "general.sourceExtensions=" + s.general.sourceExtensions,
         "general.fallbackCodepage=" + s.general.fallbackCodepage,
         "general.ignoredPaths=" + Join(s.general.ignoredPaths),
+        "general.editorCommand=" + s.general.editorCommand,
         "tabOrder.enabled=" + b(s.tabOrder.enabled),
         "tabOrder.checkDuplicates=" + b(s.tabOrder.checkDuplicates),
         "tabOrder.checkGaps=" + b(s.tabOrder.checkGaps),
@@ -50,6 +51,8 @@ std::vector<std::string> Describe(const TAppSettings& s) {
         "spelling.camelCase=" + i(s.spelling.camelCase),
         "spelling.maxSuggestions=" + i(s.spelling.maxSuggestions),
         "spelling.ignoreWords=" + Join(s.spelling.ignoreWords),
+        "tabOrderPage=" + s.tabOrderPage.ToJson().dump(),
+        "spellingPage=" + s.spellingPage.ToJson().dump(),
     };
 }
 
@@ -73,7 +76,8 @@ const char* const DefaultText = R"json({
     "checkOnOpen": true,
     "sourceExtensions": "cpp,h,hpp,c,cc,cxx,dfm",
     "fallbackCodepage": "cp1250",
-    "ignoredPaths": []
+    "ignoredPaths": [],
+    "editorCommand": ""
   },
   "tabOrder": {
     "enabled": true,
@@ -96,6 +100,32 @@ const char* const DefaultText = R"json({
     "camelCase": 0,
     "maxSuggestions": 8,
     "ignoreWords": []
+  },
+  "tabOrderPage": {
+    "columnWidths": [
+      70,
+      240,
+      50,
+      180,
+      240
+    ],
+    "sortColumn": 1,
+    "sortDescending": false,
+    "detailsHeight": 64,
+    "showInfo": true
+  },
+  "spellingPage": {
+    "columnWidths": [
+      70,
+      240,
+      50,
+      180,
+      240
+    ],
+    "sortColumn": 1,
+    "sortDescending": false,
+    "detailsHeight": 64,
+    "showInfo": true
   }
 })json";
 
@@ -122,6 +152,9 @@ void ChangeEverything(TAppSettings& s) {
     s.spelling.camelCase = 1;
     s.spelling.maxSuggestions = -1;
     s.spelling.ignoreWords = {"Größe", "tab\tword", "Größe"};
+    s.general.editorCommand = "kate -l %l \"%f\"";
+    s.tabOrderPage = {{1, 2, 3, 4, 5}, 4, true, 0, false};
+    s.spellingPage.sortColumn = 0;
 }
 
 std::vector<std::string> LoadedFrom(const std::string& text) {
@@ -392,6 +425,41 @@ INSTANTIATE_TEST_SUITE_P(
         TRangeCase{R"({"tabOrder": {"tolerance": 18446744073709551615},
                        "spelling": {"maxSuggestions": -9223372036854775808}})",
                    0, INT_MAX, 3, 0, INT_MIN}));
+
+struct TPageCase {
+    const char* Json;
+    std::vector<int> Widths;
+    int SortColumn, DetailsHeight;
+};
+
+class LoadedPageLayout : public testing::TestWithParam<TPageCase> {};
+
+TEST_P(LoadedPageLayout, KeepsTheDefaultsForWhatCannotBeUsed) {
+    const TPageCase& c = GetParam();
+    TAppSettings settings("unused.cfg");
+    settings.FromText(std::string(R"({"spellingPage": )") + c.Json + "}");
+    EXPECT_EQ(settings.spellingPage.columnWidths, c.Widths);
+    EXPECT_EQ(settings.spellingPage.sortColumn, c.SortColumn);
+    EXPECT_EQ(settings.spellingPage.detailsHeight, c.DetailsHeight);
+    EXPECT_EQ(settings.tabOrderPage.ToJson(), TCheckPageSettings().ToJson());
+}
+
+const std::vector<int> DefaultWidths{70, 240, 50, 180, 240};
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, LoadedPageLayout,
+    testing::Values(
+        TPageCase{R"({"columnWidths": [1, 2, 3, 4, 5], "sortColumn": 4, "detailsHeight": 0})",
+                  {1, 2, 3, 4, 5},
+                  4,
+                  0},
+        TPageCase{R"({"columnWidths": [1, 2, 3, 4], "sortColumn": 5, "detailsHeight": -1})",
+                  DefaultWidths, 1, 64},
+        TPageCase{R"({"columnWidths": [1, 2, 3, 4, 5, 6], "sortColumn": -1})", DefaultWidths, 1,
+                  64},
+        TPageCase{R"({"columnWidths": [1, 2, 0, 4, 5]})", DefaultWidths, 1, 64},
+        TPageCase{R"({"columnWidths": [1, 2, "3", 4, 5]})", DefaultWidths, 1, 64},
+        TPageCase{R"("not an object")", DefaultWidths, 1, 64}));
 
 TEST(SettingsFile, StringListsTakeScalarElementsAndJoinWhatIsThere) {
     TAppSettings settings("unused.cfg");

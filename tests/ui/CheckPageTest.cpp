@@ -9,11 +9,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTableView>
+#include <QTextBlock>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -35,6 +40,26 @@ QStringList ActionTexts(const QMenu* menu) {
         texts << action->text();
     return texts;
 }
+
+TFinding Misspelled(const std::string& file, int line, const std::string& word) {
+    TFinding finding = Warning(file, line, "comment", "Unknown word \"" + word + "\"");
+    finding.Category = fcSpelling;
+    finding.Word = word;
+    return finding;
+}
+
+// A form like the example project's: two buttons share TabOrder 1, and the city edit, second on
+// screen, comes last.
+const char* const AddressForm = "object frmMain: TfrmMain\n"
+                                "  object edName: TEdit\n"
+                                "    Left = 80\n    Top = 16\n    TabOrder = 0\n  end\n"
+                                "  object edCity: TEdit\n"
+                                "    Left = 80\n    Top = 48\n    TabOrder = 2\n  end\n"
+                                "  object btnSave: TButton\n"
+                                "    Left = 80\n    Top = 120\n    TabOrder = 1\n  end\n"
+                                "  object btnClose: TButton\n"
+                                "    Left = 180\n    Top = 120\n    TabOrder = 1\n  end\n"
+                                "end\n";
 } // namespace
 
 class TCheckPageTest : public QObject {
@@ -44,16 +69,31 @@ private:
     std::unique_ptr<TTempDir> FDir;
     const std::vector<std::string> FNoFiles;
     const TFindingList FNoCollected;
+    // The files of the project OpenProject opens.
+    std::vector<std::string> FFiles;
 
     // A page whose base folder is /p/ (the folder of a project file that need not exist).
     void OpenProject(TfrmCheckBase& page, const TFindingList& collected) {
-        page.SetProject("/p/proj.cbproj", FNoFiles, collected);
+        page.SetProject("/p/proj.cbproj", FFiles, collected);
+    }
+
+    // A page of a project in the temporary folder that holds the files, empty, for the findings.
+    std::string OpenRealProject(TfrmCheckBase& page, const std::vector<std::string>& names) {
+        FFiles.clear();
+        for (const std::string& name : names) {
+            FFiles.push_back(*FDir / name);
+            if (!FileExists(FFiles.back()))
+                WriteTestFile(FFiles.back(), "");
+        }
+        page.SetProject(*FDir / "proj.cbproj", FFiles, FNoCollected);
+        return FDir->Path() + "/";
     }
 
 private slots:
     void init() {
         FDir = std::make_unique<TTempDir>();
         AppSettings = TAppSettings(*FDir / "quillmark.cfg");
+        FFiles.clear();
     }
 
     void FilterChangesReachTheList() {
@@ -145,6 +185,7 @@ private slots:
     void IgnoreFolderSubmenu() {
         QFETCH(QString, file);
         QFETCH(QStringList, captions);
+        FFiles = {file.toStdString()};
         TfrmTabOrderCheck page;
         OpenProject(page, FNoCollected);
         page.Model().Append({Warning(file.toStdString(), 1)});
@@ -155,6 +196,7 @@ private slots:
     }
 
     void IgnoreActionsStoreSaveAndRefilter() {
+        FFiles = {"/p/src/forms/u.dfm", "/p/src/v.dfm", "/p/w.dfm"};
         TfrmTabOrderCheck page;
         OpenProject(page, FNoCollected);
         page.Model().Append(
@@ -194,6 +236,223 @@ private slots:
         QVERIFY(!page.miOpenFile->isEnabled());
         QVERIFY(!page.miIgnoreFile->isEnabled());
         QVERIFY(page.miCopyRow->isEnabled());
+    }
+
+    void CopyPutsEverySelectedFindingOnALineOfItsOwn() {
+        TfrmTabOrderCheck page;
+        OpenProject(page, FNoCollected);
+        TFinding dictionary = Finding(fsError, "", 0, "dictionary", "no dictionary");
+        dictionary.Category = fcFile;
+        page.Model().Append({Warning("/p/b.dfm", 0, "Form2", "gap"),
+                             Warning("/p/a.dfm", 3, "Form1", "duplicate"), dictionary});
+        page.lvFindings->selectAll();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(page.lvFindings, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("[File] dictionary: no dictionary\n"
+                         "/p/a.dfm(3): [TabOrder] Form1: duplicate\n"
+                         "/p/b.dfm: [TabOrder] Form2: gap"));
+
+        page.lvFindings->clearSelection();
+        page.lvFindings->selectRow(1);
+        page.miCopyRow->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("/p/a.dfm(3): [TabOrder] Form1: duplicate"));
+    }
+
+    void IgnoreThisFileOnlyForAFileOfTheProject() {
+        FFiles = {"/p/a.dfm"};
+        TFindingList collected;
+        collected.Add(fcFile, fsWarning, "/p/proj.cbproj", 0, "project",
+                      "File listed in project not found: Gone.cpp");
+        TfrmTabOrderCheck page;
+        OpenProject(page, collected);
+        page.Model().Append({Warning("/p/a.dfm", 1)});
+        page.lvFindings->selectRow(1);
+        QCOMPARE(page.SelectedFinding()->FileName, std::string("/p/proj.cbproj"));
+        page.pmFindingsPopup();
+        QVERIFY(!page.miIgnoreFile->isEnabled());
+        QVERIFY(page.miOpenFile->isEnabled());
+        page.miIgnoreFileClick();
+        QVERIFY(AppSettings.general.ignoredPaths.empty());
+
+        page.lvFindings->selectRow(0);
+        page.pmFindingsPopup();
+        QVERIFY(page.miIgnoreFile->isEnabled());
+    }
+
+    void OpenFileSaysWhenNothingOpensIt() {
+        TfrmTabOrderCheck page;
+        const std::string base = OpenRealProject(page, {"a b.cpp"});
+        page.Model().Append({Warning(base + "a b.cpp", 4)});
+        page.lvFindings->selectRow(0);
+        // The offscreen platform has no desktop opener.
+        QStringList messages = AnswerMessageBoxes([&] { page.miOpenFileClick(); });
+        QCOMPARE(messages,
+                 QStringList{QString::fromStdString(
+                     "Open file: No program is set up to open this file:\n" + base + "a b.cpp")});
+
+        AppSettings.general.editorCommand = "/nonexistent/editor -l %l %f";
+        messages = AnswerMessageBoxes([&] { page.miOpenFileClick(); });
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains("\"/nonexistent/editor\"") &&
+                     messages.first().endsWith(QString::fromStdString(base + "a b.cpp")),
+                 qPrintable(messages.first()));
+    }
+
+    void EnterOpensTheFindingWithTheEditorCommandWithoutAShell() {
+        TfrmTabOrderCheck page;
+        // A name a shell would split, expand and run.
+        const std::string name = "it's $(touch pwned) a;b.cpp";
+        const std::string base = OpenRealProject(page, {name});
+        const std::string out = base + "arguments.txt";
+        AppSettings.general.editorCommand =
+            "/bin/sh -c 'printf \"%s|\" \"$@\" > \"$0\"' " + out + " %f +%l";
+        page.Model().Append({Warning(base + name, 12)});
+        page.lvFindings->selectRow(0);
+        QTest::keyClick(page.lvFindings, Qt::Key_Return);
+        QTRY_COMPARE(QString::fromStdString(FileExists(out) ? ReadTestFile(out) : ""),
+                     QString::fromStdString(base + name + "|+12|"));
+        QVERIFY(!FileExists(base + "pwned"));
+    }
+
+    void ExportNamesTheChosenFile() {
+        TfrmTabOrderCheck page;
+        OpenProject(page, FNoCollected);
+        QCOMPARE(page.SuggestedExportName(), std::string("/p/proj-TabOrder.csv"));
+        page.Model().Append({Warning("/p/a.dfm", 1)});
+        const std::string chosen = *FDir / "missing/findings.csv";
+        const QStringList messages = AnswerMessageBoxes([&] { page.ExportTo(chosen); });
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QString::fromStdString("\"" + chosen + "\":")),
+                 qPrintable(messages.first()));
+
+        TfrmSpellCheck folderPage;
+        folderPage.SetProject(*FDir / "Address Book/", FNoFiles, FNoCollected);
+        QCOMPARE(folderPage.SuggestedExportName(),
+                 *FDir / "Address Book/Address Book-Spelling.csv");
+    }
+
+    void AnEmptyListSaysWhy() {
+        TfrmTabOrderCheck page;
+        auto says = [&page] {
+            return page.lblEmpty->isVisibleTo(&page) ? page.lblEmpty->text() : QString();
+        };
+        QCOMPARE(says(), QString("Open a project or folder first."));
+        OpenProject(page, FNoCollected);
+        QCOMPARE(says(), QString("No sources or forms found in /p/proj.cbproj"));
+        OpenRealProject(page, {"a.cpp"});
+        QCOMPARE(says(), QString("Press F5 to run the check"));
+        page.RunCheck();
+        QVERIFY(WaitForRun(page.Worker()));
+        QCOMPARE(says(), QString("No findings in 1 file"));
+        page.Model().Append({Warning("/p/a.dfm", 1), Warning("/p/b.dfm", 1)});
+        page.edFilter->setText("absent");
+        QCOMPARE(says(), QString("0 of 2 shown"));
+        page.edFilter->clear();
+        QCOMPARE(says(), QString());
+
+        AppSettings.tabOrder.enabled = false;
+        OpenRealProject(page, {"a.cpp"});
+        QCOMPARE(says(), QString("This check is disabled in Settings."));
+        const QStringList messages = AnswerMessageBoxes([&] { page.RunCheck(); });
+        QCOMPARE(messages, QStringList{});
+        QCOMPARE(page.lblInfo->text(), QString("This check is disabled in Settings."));
+        QVERIFY(!page.Running());
+    }
+
+    void HidingOverAThousandFindingsAsksFirst_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("ignored");
+        QTest::newRow("a thousand") << 1000 << false << false << true;
+        QTest::newRow("one more, declined") << 1001 << false << true << false;
+        QTest::newRow("one more, confirmed") << 1001 << true << true << true;
+    }
+
+    void HidingOverAThousandFindingsAsksFirst() {
+        QFETCH(int, count);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        QFETCH(bool, ignored);
+        FFiles = {"/p/a.dfm", "/p/b.dfm"};
+        TfrmTabOrderCheck page;
+        OpenProject(page, FNoCollected);
+        std::vector<TFinding> findings{Warning("/p/b.dfm", 1)};
+        for (int line = 1; line <= count; ++line)
+            findings.push_back(Warning("/p/a.dfm", line));
+        page.Model().Append(std::move(findings));
+        int undoPoints = 0;
+        page.OnIgnoreListChanging = [&undoPoints](TfrmCheckBase*) { ++undoPoints; };
+        page.lvFindings->selectRow(0);
+        const QStringList messages = AnswerMessageBoxes([&] { page.miIgnoreFileClick(); },
+                                                        yes ? QMessageBox::Yes : QMessageBox::No);
+        QCOMPARE(messages.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(messages.first(),
+                     QString("Ignore: This hides %1 findings. Ignore them?").arg(count));
+        QCOMPARE(AppSettings.general.ignoredPaths.size(), size_t{ignored ? 1u : 0u});
+        QCOMPARE(undoPoints, ignored ? 1 : 0);
+    }
+
+    void TheListLayoutIsRememberedPerPage() {
+        {
+            TfrmTabOrderCheck page;
+            page.resize(800, 480);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            page.lvFindings->horizontalHeader()->resizeSection(lcFile, 400);
+            page.lvFindingsColumnClick(lcLine);
+            page.lvFindingsColumnClick(lcLine);
+            page.chbShowInfo->setChecked(false);
+            page.splitter->setSizes({300, 120});
+            page.StoreLayout();
+        }
+        TfrmTabOrderCheck page;
+        page.resize(800, 480);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.lvFindings->horizontalHeader()->sectionSize(lcFile), 400);
+        QCOMPARE(page.Model().SortColumn(), lcLine);
+        QVERIFY(page.Model().SortDescending());
+        QCOMPARE(page.lvFindings->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QVERIFY(!page.chbShowInfo->isChecked());
+        QCOMPARE(page.splitter->sizes().value(1), 120);
+
+        TfrmSpellCheck other;
+        QCOMPARE(other.Model().SortColumn(), lcFile);
+        QVERIFY(other.chbShowInfo->isChecked());
+    }
+
+    void DetailsShowTheSourceLineWithTheWordMarked() {
+        TfrmSpellCheck page;
+        WriteTestFile(*FDir / "a.cpp", "// first\r\n// Thsi is thsi\r\n");
+        const std::string base = OpenRealProject(page, {"a.cpp"});
+        page.Model().Append({Misspelled(base + "a.cpp", 2, "thsi")});
+        page.lvFindings->selectRow(0);
+        QCOMPARE(page.memoDetails->document()->lastBlock().text(), QString("2: // Thsi is thsi"));
+        QStringList marked;
+        for (const QTextEdit::ExtraSelection& selection : page.memoDetails->extraSelections())
+            marked << selection.cursor.selectedText();
+        QCOMPARE(marked, (QStringList{"Thsi", "thsi"}));
+    }
+
+    void TheSuggestedTabOrderHasNoDuplicates() {
+        TfrmTabOrderCheck page;
+        WriteTestFile(*FDir / "Main.dfm", AddressForm);
+        OpenRealProject(page, {"Main.dfm"});
+        page.edFilter->setText("visual order");
+        page.RunCheck();
+        QVERIFY(WaitForRun(page.Worker()));
+        QCOMPARE(page.Model().ShownCount(), 1);
+        page.lvFindings->selectRow(0);
+        const QString details = page.memoDetails->toPlainText();
+        QVERIFY2(details.contains("Suggested order:\n  0  edName\n  1  edCity\n  2  btnSave\n"
+                                  "  3  btnClose\n"),
+                 qPrintable(details));
+        // The finding names edCity's object line; the details show its TabOrder.
+        QVERIFY2(details.endsWith("\n10:     TabOrder = 2"), qPrintable(details));
     }
 
     void AddWordHidesEveryCaseVariant() {

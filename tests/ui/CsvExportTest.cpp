@@ -32,14 +32,15 @@ private slots:
         QCOMPARE(QString::fromStdString(CsvQuote(text.toStdString())), quoted);
     }
 
-    // Only the shown findings, in the shown order, with paths relative to the base folder.
+    // Only the shown findings, in the shown order, with paths relative to the base folder, also
+    // above it.
     void WritesTheShownRows() {
         TFindingsModel model;
         model.SetBaseFolder("/p/");
         model.Append({Warning("/p/src/a.dfm", 3, "Form1.Caption", "Unknown word \"Ok\""),
                       Finding(fsInfo, "/p/b.dfm", 0, "dfm", "two\nlines, \"quoted\""),
                       Finding(fsError, "/p/c.cpp", 7, "comment", "filtered out"),
-                      Finding(fsError, "/outside/d.cpp", 1, "comment", "kept, whole path")});
+                      Finding(fsError, "/outside/d.cpp", 1, "comment", "kept, with ../")});
         model.SetFilter({"w", true, {}, nullptr});
         model.SortBy(lcLine);
         TTempDir dir;
@@ -48,7 +49,7 @@ private slots:
         QCOMPARE(ReadTestFile(csvFile),
                  std::string("Severity,File,Line,Context,Message\n"
                              "\"Info\",\"b.dfm\",0,\"dfm\",\"two\nlines, \"\"quoted\"\"\"\n"
-                             "\"Error\",\"/outside/d.cpp\",1,\"comment\",\"kept, whole path\"\n"
+                             "\"Error\",\"../outside/d.cpp\",1,\"comment\",\"kept, with ../\"\n"
                              "\"Warning\",\"src/a.dfm\",3,\"Form1.Caption\",\"Unknown word "
                              "\"\"Ok\"\"\"\n"));
     }

@@ -18,7 +18,7 @@ const char* const DriverScript = R"SH(
 unset QT_QPA_PLATFORM
 ./quillmark "$1" >program.out 2>&1 &
 pid=$!
-main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillmark$' | head -n 1)
+main=$(timeout 30 xdotool search --sync --onlyvisible --name 'Quillmark$' | head -n 1)
 echo "MAIN-WINDOW $main"
 log=""
 text=""

@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QIcon>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -113,10 +114,10 @@ private slots:
             << QList<int>{lcLine} << QStringList{a2, a5, b5, z5};
         QTest::newRow("line descending negates the tie-breaks too")
             << QList<int>{lcLine, lcLine} << QStringList{z5, b5, a5, a2};
-        QTest::newRow("severity ascending, ties by file then line")
-            << QList<int>{lcSeverity} << QStringList{a2, a5, b5, z5};
+        QTest::newRow("severity ascending puts errors first, ties by file then line")
+            << QList<int>{lcSeverity} << QStringList{z5, a2, a5, b5};
         QTest::newRow("severity descending")
-            << QList<int>{lcSeverity, lcSeverity} << QStringList{z5, b5, a5, a2};
+            << QList<int>{lcSeverity, lcSeverity} << QStringList{b5, a5, a2, z5};
         QTest::newRow("another column restarts ascending")
             << QList<int>{lcLine, lcLine, lcContext} << QStringList{a5, z5, a2, b5};
         QTest::newRow("message ascending") << QList<int>{lcMessage} << QStringList{b5, a2, a5, z5};
@@ -181,14 +182,26 @@ private slots:
         TCheckedModel model;
         model.SetBaseFolder("/work/proj/");
         QCOMPARE(model.RelativePath("/work/proj/forms/main.dfm"), std::string("forms/main.dfm"));
-        QCOMPARE(model.RelativePath("/work/project2/a.cpp"), std::string("/work/project2/a.cpp"));
-        QCOMPARE(model.RelativePath("/WORK/proj/a.cpp"), std::string("/WORK/proj/a.cpp"));
+        // Outside the folder: up to the deepest folder shared, whole folder names only.
+        QCOMPARE(model.RelativePath("/work/project2/a.cpp"), std::string("../project2/a.cpp"));
+        QCOMPARE(model.RelativePath("/work/a.cpp"), std::string("../a.cpp"));
+        QCOMPARE(model.RelativePath("/WORK/proj/a.cpp"), std::string("../../WORK/proj/a.cpp"));
+        QCOMPARE(model.RelativePath("relative/a.cpp"), std::string("relative/a.cpp"));
+        QCOMPARE(model.RelativePath(""), std::string(""));
 
         model.Append({Finding(fsInfo, "/work/proj/b.dfm", 0, "dfm", "Binary DFM skipped"),
                       Finding(fsError, "/elsewhere/a.dfm", 7, "Form1", "Duplicate")});
         QCOMPARE(Cells(model),
-                 (QList<QStringList>{{"Error", "/elsewhere/a.dfm", "7", "Form1", "Duplicate"},
+                 (QList<QStringList>{{"Error", "../../elsewhere/a.dfm", "7", "Form1", "Duplicate"},
                                      {"Info", "b.dfm", "", "dfm", "Binary DFM skipped"}}));
+        // Every cell's tip holds its whole text; the File cell's the full path.
+        QCOMPARE(model.index(0, lcFile).data(Qt::ToolTipRole).toString(),
+                 QString("/elsewhere/a.dfm"));
+        QCOMPARE(model.index(0, lcMessage).data(Qt::ToolTipRole).toString(), QString("Duplicate"));
+        QVERIFY(!model.index(0, lcSeverity).data(Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(model.index(0, lcSeverity).data(Qt::ForegroundRole).isValid());
+        QVERIFY(!model.index(1, lcSeverity).data(Qt::ForegroundRole).isValid());
+        QVERIFY(!model.index(0, lcFile).data(Qt::DecorationRole).isValid());
         QStringList titles;
         for (int column = 0; column < model.columnCount(); ++column)
             titles << model.headerData(column, Qt::Horizontal).toString();

@@ -11,10 +11,13 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -101,15 +104,35 @@ private slots:
 
     void OpeningAFolderOrAFile() {
         const std::string project = MakeProject();
-        WriteTestFile(*FDir / "RD.cbproj", "<CppCompile Include=\"project/a.dfm\"/>");
+        WriteTestFile(*FDir / "R&D.cbproj", "<CppCompile Include=\"project/a.dfm\"/>");
+        WriteTestFile(*FDir / "RD.cbproj", "<CppCompile Include=\"project/b.dfm\"/>");
         TfrmMain main;
         main.OpenProjectPath(project);
+        QCOMPARE(main.windowTitle(), QString("project - Quillmark"));
+        QCOMPARE(main.statusPanel->text(), QString("3 files in project"));
         main.OpenProjectPath(*FDir / "R&D.cbproj");
-        QCOMPARE(main.ProjectPath(), *FDir / "RD.cbproj");
-        QCOMPARE(AppSettings.mruFolders.Items(), std::vector<std::string>{project});
-        QCOMPARE(AppSettings.mruProjects.Items(), std::vector<std::string>{*FDir / "RD.cbproj"});
+        QCOMPARE(main.ProjectPath(), *FDir / "R&D.cbproj");
         QCOMPARE(main.Files(), std::vector<std::string>{project + "/a.dfm"});
-        QCOMPARE(main.statusPanel->text(), QString("1 files in project"));
+        QCOMPARE(main.windowTitle(), QString("R&D.cbproj - Quillmark"));
+        QCOMPARE(main.statusPanel->text(), QString("1 file in project"));
+        // A single form is opened, but is no project to come back to.
+        main.OpenProjectPath(project + "/c.dfm");
+        QCOMPARE(main.Files(), std::vector<std::string>{project + "/c.dfm"});
+        QCOMPARE(AppSettings.mruFolders.Items(), std::vector<std::string>{project});
+        QCOMPARE(AppSettings.mruProjects.Items(), std::vector<std::string>{*FDir / "R&D.cbproj"});
+    }
+
+    void ARecentProjectWithAnAmpersandOpensItself() {
+        WriteTestFile(*FDir / "R&D/app.cbproj", "");
+        WriteTestFile(*FDir / "RD/app.cbproj", "");
+        AppSettings.mruProjects.Add(*FDir / "R&D/app.cbproj");
+        TfrmMain main;
+        main.RebuildRecentMenus();
+        QAction* entry = main.miOpenRecent->actions().first();
+        QCOMPARE(entry->text(), QString::fromStdString(*FDir / "R&&D/app.cbproj"));
+        const QStringList messages = AnswerMessageBoxes([&] { entry->trigger(); });
+        QCOMPARE(messages, QStringList{});
+        QCOMPARE(main.ProjectPath(), *FDir / "R&D/app.cbproj");
     }
 
     void OpeningAMissingPath() {
@@ -164,16 +187,39 @@ private slots:
         // The run ends in the event loop, which has not run yet.
         QVERIFY(main.AnyCheckRunning());
         QVERIFY(!main.miOpenProject->isEnabled());
-        QVERIFY(!main.close());
+        QVERIFY(main.miFileExit->isEnabled());
         main.FormDropFiles({other});
         QCOMPARE(main.statusBar()->currentMessage(), QString("Drop ignored: a check is running"));
         QCOMPARE(main.ProjectPath(), project);
+        bool closed = true;
+        QStringList messages = AnswerMessageBoxes([&] { closed = main.close(); }, QMessageBox::No);
+        QCOMPARE(messages, QStringList{"Quillmark: A check is running. Stop it and quit?"});
+        QVERIFY(!closed);
+        QVERIFY(!main.Worker().CancelRequested());
         QVERIFY(!FileExists(AppSettings.FileName));
 
         QVERIFY(WaitForRun(main.Worker()));
         QVERIFY(main.miOpenProject->isEnabled());
         QCOMPARE(main.TabOrderPage()->Model().FindingCount(), 3);
+        QVERIFY(main.isVisible());
         QVERIFY(main.close());
+        QVERIFY(FileExists(AppSettings.FileName));
+    }
+
+    void QuittingDuringARunStopsItThenCloses() {
+        TfrmMain main;
+        main.show();
+        main.OpenProjectPath(MakeProject());
+        main.miCheckAllClick();
+        QSignalSpy closed(&main, &TfrmMain::Closed);
+        const QStringList messages =
+            AnswerMessageBoxes([&] { main.miFileExit->trigger(); }, QMessageBox::Yes);
+        QCOMPARE(messages, QStringList{"Quillmark: A check is running. Stop it and quit?"});
+        // The run may have ended while the question was open; either way the window closes
+        // once, when nothing runs any more.
+        QVERIFY(WaitForRun(main.Worker()));
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!main.isVisible());
         QVERIFY(FileExists(AppSettings.FileName));
     }
 
@@ -192,8 +238,9 @@ private slots:
         QCOMPARE(main.TabOrderPage()->Model().FindingCount(), 0);
         QVERIFY(!main.TabOrderPage()->Running());
         QVERIFY(!main.SpellPage()->Running());
-        QVERIFY2(main.SpellPage()->lblInfo->text().startsWith("Dictionaries:"),
-                 qPrintable(main.SpellPage()->lblInfo->text()));
+        QCOMPARE(main.SpellPage()->lblInfo->text(),
+                 QString("Cancelled before this check started: the list is from its last run"));
+        QCOMPARE(main.SpellPage()->EmptyListText(), std::string("Press F5 to run the check"));
         const QString log = main.LogWindow().memo->toPlainText();
         QVERIFY2(log.contains("TabOrder: Cancelled: findings of 0 of 3 files"), qPrintable(log));
         QVERIFY2(!log.contains("Spelling:"), qPrintable(log));
@@ -205,6 +252,24 @@ private slots:
         main.FormDropFiles({first, *FDir / "second", *FDir / "third"});
         QCOMPARE(main.ProjectPath(), first);
         QCOMPARE(AppSettings.mruFolders.Count(), 1);
+    }
+
+    void AStoredSizeLargerThanTheScreenIsFitted() {
+        AppSettings.frmMain = {80, 80, 100000, 100000, false};
+        TfrmMain main;
+        main.show();
+        const QRect available = main.screen()->availableGeometry();
+        const QRect frame = main.frameGeometry();
+        QVERIFY2(available.contains(frame), qPrintable(QString("%1,%2 %3x%4 in %5x%6")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())
+                                                           .arg(available.width())
+                                                           .arg(available.height())));
+        QVERIFY(main.close());
+        QVERIFY(AppSettings.frmMain.width <= available.width());
+        QVERIFY(AppSettings.frmMain.height <= available.height());
     }
 
     void GeometryStoredOnClose() {
@@ -276,11 +341,83 @@ private slots:
         LogLine("after the window");
     }
 
-    void RunAllWithoutProjectAsksTwice() {
+    void WhatKeepsAcheckFromRunningIsSaidOnceWithoutABox() {
         TfrmMain main;
-        const QStringList messages = AnswerMessageBoxes([&] { main.miCheckAllClick(); });
-        QCOMPARE(messages, (QStringList{"TabOrder: Open a project or folder first.",
-                                        "Spelling: Open a project or folder first."}));
+        QStringList messages = AnswerMessageBoxes([&] { main.miCheckAllClick(); });
+        QCOMPARE(messages, QStringList{});
+        QCOMPARE(main.statusBar()->currentMessage(), QString("Open a project or folder first."));
+
+        AppSettings.spelling.enabled = false;
+        main.OpenProjectPath(MakeProject());
+        messages = AnswerMessageBoxes([&] {
+            main.miCheckAllClick();
+            QVERIFY(WaitForRun(main.Worker()));
+            main.miCheckAllClick();
+            QVERIFY(WaitForRun(main.Worker()));
+        });
+        QCOMPARE(messages, QStringList{});
+        QCOMPARE(main.statusBar()->currentMessage(),
+                 QString("Spelling: This check is disabled in Settings."));
+        QCOMPARE(main.TabOrderPage()->Model().FindingCount(), 3);
+        QCOMPARE(main.SpellPage()->EmptyListText(),
+                 std::string("This check is disabled in Settings."));
+    }
+
+    void UndoTakesBackTheLastIgnoreAction() {
+        const std::string project = MakeProject();
+        TfrmMain main;
+        main.OpenProjectPath(project);
+        main.miCheckCurrentClick();
+        QVERIFY(WaitForRun(main.Worker()));
+        TfrmCheckBase& page = *main.TabOrderPage();
+        QVERIFY(!main.miUndo->isEnabled());
+        for (int ignored = 0; ignored < 2; ++ignored) {
+            page.lvFindings->selectRow(0);
+            page.miIgnoreFileClick();
+        }
+        QCOMPARE(page.Model().ShownCount(), 1);
+        QCOMPARE(main.pcChecks->tabText(0), QString("TabOrder (1 of 3)"));
+
+        main.miUndo->trigger();
+        QCOMPARE(page.Model().ShownCount(), 2);
+        QCOMPARE(AppSettings.general.ignoredPaths, std::vector<std::string>{project + "/a.dfm"});
+        TAppSettings saved(AppSettings.FileName);
+        saved.Load();
+        QCOMPARE(saved.general.ignoredPaths, AppSettings.general.ignoredPaths);
+        // Only the last action: a second undo has nothing to take back.
+        QVERIFY(!main.miUndo->isEnabled());
+        main.miUndoClick();
+        QCOMPARE(page.Model().ShownCount(), 2);
+    }
+
+    void KeyboardReachesTheFilterAndTheFindings() {
+        TfrmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        main.OpenProjectPath(MakeProject());
+        main.miCheckCurrentClick();
+        QVERIFY(WaitForRun(main.Worker()));
+        TfrmCheckBase& page = *main.TabOrderPage();
+        page.edFilter->setText("b.dfm");
+        page.lvFindings->setFocus();
+        QTest::keyClick(&main, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(page.edFilter->hasFocus());
+        QCOMPARE(page.edFilter->selectedText(), QString("b.dfm"));
+        page.edFilter->clear();
+
+        QTest::keyClick(&main, Qt::Key_F8);
+        QCOMPARE(page.lvFindings->currentIndex().row(), 0);
+        QTest::keyClick(&main, Qt::Key_F8);
+        QTest::keyClick(&main, Qt::Key_F8);
+        QTest::keyClick(&main, Qt::Key_F8);
+        QCOMPARE(page.lvFindings->currentIndex().row(), 2);
+        QTest::keyClick(&main, Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(page.SelectedFindings().size(), size_t{1});
+        QCOMPARE(page.SelectedFinding(), page.Model().ShownFinding(1));
+
+        page.lvFindings->setFocus();
+        QTest::keyClick(page.lvFindings, Qt::Key_Tab);
+        QVERIFY(!page.lvFindings->hasFocus());
     }
 };
 

@@ -56,7 +56,7 @@ private slots:
         menu.addAction("left over");
         TMru mru = MruOf({"/old", "/a&b", "/new"});
         FillRecentMenu(&menu, mru, nullptr);
-        QCOMPARE(Shown(menu), QStringList({"/new", "/a&b", "/old"}) + Commands);
+        QCOMPARE(Shown(menu), QStringList({"/new", "/a&&b", "/old"}) + Commands);
 
         TMru empty;
         FillRecentMenu(&menu, empty, nullptr);

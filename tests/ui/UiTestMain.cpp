@@ -2,8 +2,10 @@
 #include "UiTestSupport.h"
 #include "ui/CheckWorker.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -23,13 +25,20 @@ int RegisterUiTest(TUiTestFactory factory) {
     return 0;
 }
 
-QStringList AnswerMessageBoxes(const std::function<void()>& action) {
+QStringList AnswerMessageBoxes(const std::function<void()>& action,
+                               QMessageBox::StandardButton answer) {
     QStringList seen;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+    QObject::connect(&poll, &QTimer::timeout, [&seen, answer] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             seen << box->windowTitle() + ": " + box->text();
-            box->done(QMessageBox::Ok);
+            QAbstractButton* button = box->button(answer);
+            if (!button)
+                button = box->defaultButton();
+            if (button)
+                button->click();
+            else
+                box->done(answer);
         }
     });
     poll.start(5);

@@ -48,6 +48,29 @@ private slots:
         QFETCH(bool, stays);
         QCOMPARE(PositionOnSomeMonitor(stored, monitors, screen), stays ? stored : QPoint(80, 80));
     }
+
+    void FitsIntoTheAvailableArea_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("fitted");
+        // The area of a 1920 x 1080 monitor to the right of another, less a panel at the top.
+        QTest::newRow("fits already") << QRect(2000, 100, 800, 600) << QRect(2000, 100, 800, 600);
+        QTest::newRow("saved on a larger monitor")
+            << QRect(2100, 200, 2560, 1400) << QRect(1920, 32, 1920, 1048);
+        QTest::newRow("sticks out right and below")
+            << QRect(3500, 900, 800, 600) << QRect(3040, 480, 800, 600);
+        QTest::newRow("left of the area")
+            << QRect(1000, 100, 800, 600) << QRect(1920, 100, 800, 600);
+        QTest::newRow("under the panel") << QRect(2000, 0, 800, 600) << QRect(2000, 32, 800, 600);
+        QTest::newRow("absurd width")
+            << QRect(-30000, 100, 100000, 600) << QRect(1920, 100, 1920, 600);
+        QTest::newRow("no size") << QRect(2000, 100, 0, -5) << QRect(2000, 100, 1, 1);
+    }
+
+    void FitsIntoTheAvailableArea() {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, fitted);
+        QCOMPARE(FitIntoArea(stored, QRect(1920, 32, 1920, 1048)), fitted);
+    }
 };
 
 static const int WindowPlacementTestRegistered =
