@@ -123,8 +123,11 @@ private slots:
     }
 
     void ARecentProjectWithAnAmpersandOpensItself() {
-        WriteTestFile(*FDir / "R&D/app.cbproj", "");
-        WriteTestFile(*FDir / "RD/app.cbproj", "");
+        for (const char* folder : {"R&D", "RD"}) {
+            const std::string project = *FDir / folder;
+            WriteTestFile(project + "/a.cpp", "");
+            WriteTestFile(project + "/app.cbproj", "<CppCompile Include=\"a.cpp\"/>");
+        }
         AppSettings.mruProjects.Add(*FDir / "R&D/app.cbproj");
         TfrmMain main;
         main.RebuildRecentMenus();
