@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <unordered_set>
@@ -324,6 +325,13 @@ private:
             return;
         const std::string prefix = IncludeTrailingSlash(dir);
         TDir listing(dir);
+        if (listing.OpenError() != 0) {
+            // Its files would be missing from the check without a word.
+            FResult.Findings.Add(fcFile, fsWarning, dir, 0, "folder",
+                                 "Cannot read folder: " + dir + ": " +
+                                     std::strerror(listing.OpenError()));
+            return;
+        }
         while (const dirent* entry = listing.Next()) {
             const std::string name = entry->d_name;
             if (name == "." || name == "..")

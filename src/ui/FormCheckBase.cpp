@@ -756,7 +756,6 @@ void TfrmCheckBase::btnExportClick() {
     QFileDialog sdExport(this, "Export results", QString(), "CSV files (*.csv);;All files (*)");
     sdExport.setAcceptMode(QFileDialog::AcceptSave);
     sdExport.setDefaultSuffix("csv");
-    sdExport.setOption(QFileDialog::DontConfirmOverwrite);
     sdExport.selectFile(ToQt(SuggestedExportName()));
     if (sdExport.exec() != QDialog::Accepted || sdExport.selectedFiles().isEmpty())
         return;

@@ -2,9 +2,13 @@
 #include "TestUtil.h"
 #include "core/FileUtil.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -142,6 +146,56 @@ TEST_F(CollectTest, WithoutDfmInTheExtensionsNoFormsComeAlong) {
     EXPECT_EQ(Collect(FDir.Path()), (std::vector<std::string>{FDir / "U.cpp"}));
     EXPECT_EQ(Collect(FDir / "P.cbproj"),
               (std::vector<std::string>{FDir / "U.cpp", FDir / "Other.dfm"}));
+}
+
+// Leaves the process exactly free more files to open, for as long as it lives, by holding every
+// other slot below a lowered limit; this fails a folder's opening even for root, who may read
+// every folder.
+class TFreeFileSlots {
+public:
+    explicit TFreeFileSlots(int free) {
+        ::getrlimit(RLIMIT_NOFILE, &FSaved);
+        rlimit lowered = FSaved;
+        lowered.rlim_cur = HighestOpenFile() + 1 + static_cast<rlim_t>(free);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            FHeld.push_back(fd);
+        for (int i = 0; i < free && !FHeld.empty(); ++i) {
+            ::close(FHeld.back());
+            FHeld.pop_back();
+        }
+    }
+    ~TFreeFileSlots() {
+        for (int fd : FHeld)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &FSaved);
+    }
+
+private:
+    static rlim_t HighestOpenFile() {
+        rlim_t highest = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+            highest = std::max<rlim_t>(highest, std::stoul(entry.path().filename()));
+        return highest;
+    }
+    rlimit FSaved{};
+    std::vector<int> FHeld;
+};
+
+TEST_F(CollectTest, AFolderThatCannotBeReadIsAFinding) {
+    WriteTestFile(FDir / "a/top.cpp", "");
+    WriteTestFile(FDir / "a/b/c/deep.cpp", "");
+    std::vector<std::string> files;
+    {
+        // Enough for the first two folders of the walk, not for the third.
+        const TFreeFileSlots slots(2);
+        files = Collect(FDir / "a");
+    }
+    EXPECT_EQ(files, std::vector<std::string>{FDir / "a/top.cpp"});
+    ASSERT_EQ(FCollection.Findings.Count(), 1);
+    const TFinding& finding = FCollection.Findings.Items(0);
+    EXPECT_EQ(finding.Severity, fsWarning);
+    EXPECT_EQ(finding.Message, "Cannot read folder: " + FDir / "a/b/c" + ": Too many open files");
 }
 
 TEST_F(CollectTest, LinkCyclesEndAndLinkedFoldersAreScannedOnce) {
