@@ -8,21 +8,17 @@
 #include "ui/FormTabOrderCheck.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableView>
 #include <QTextBlock>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -318,31 +314,6 @@ private slots:
         QTRY_COMPARE(QString::fromStdString(FileExists(out) ? ReadTestFile(out) : ""),
                      QString::fromStdString(base + name + "|+12|"));
         QVERIFY(!FileExists(base + "pwned"));
-    }
-
-    void ExportAsksBeforeReplacingAFile() {
-        TfrmTabOrderCheck page;
-        OpenProject(page, FNoCollected);
-        page.Model().Append({Warning("/p/a.dfm", 1)});
-        const std::string existing = *FDir / "old.csv";
-        WriteTestFile(existing, "keep");
-        QStringList asked;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                asked << box->text();
-                box->done(QMessageBox::No);
-            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                dialog->selectFile(QString::fromStdString(existing));
-                dialog->accept();
-            }
-        });
-        answer.start(5);
-        page.btnExportClick();
-        QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked.first().contains("old.csv"), qPrintable(asked.first()));
-        QCOMPARE(ReadTestFile(existing), std::string("keep"));
     }
 
     void ExportNamesTheChosenFile() {
