@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     // The command-line mode must never start the window toolkit.
-    if (argc > 1 && std::string(argv[1]) == "--check")
+    if (argc > 1 && IsCommandLineMode(argv[1]))
         return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 #ifdef QM_NO_UI
     return RunCommandLine({"--check"});

@@ -64,9 +64,11 @@ void ReportDuplicates(const std::vector<TTabItem>& items, const std::string& fil
         while (runEnd < items.size() && items[runEnd].TabOrder == items[runStart].TabOrder)
             ++runEnd;
         if (runEnd - runStart >= 2)
-            findings.Add(fcTabOrder, fsWarning, fileName, items[runStart].Control->Line, context,
-                         Format("Duplicate TabOrder %d: %s", items[runStart].TabOrder,
-                                JoinNames(items, runStart, runEnd).c_str()));
+            findings
+                .Add(fcTabOrder, fsWarning, fileName, items[runStart].Control->Line, context,
+                     Format("Duplicate TabOrder %d: %s", items[runStart].TabOrder,
+                            JoinNames(items, runStart, runEnd).c_str()))
+                .Rule = TRule::DuplicateTabOrder;
         runStart = runEnd;
     }
 }
@@ -91,6 +93,7 @@ void ReportGap(const std::vector<TTabItem>& items, const TDfmObject& container,
         findings.Add(fcTabOrder, fsInfo, fileName, container.Line, context,
                      Format("TabOrder values are not contiguous (%d..%d for %zu controls)",
                             items.front().TabOrder, items.back().TabOrder, items.size()));
+    finding.Rule = TRule::TabOrderGap;
     for (const TTabItem& item : items)
         finding.Details += Format("%s = %d\n", item.Control->Name.c_str(), item.TabOrder);
 }
@@ -178,6 +181,7 @@ void ReportVisualOrder(std::vector<TTabItem>& items, const TTabOrderOptions& opt
         Format("TabOrder differs from visual order: at position %d expected \"%s\" but TabOrder "
                "gives \"%s\"",
                position, expectedControl.Name.c_str(), currentControl.Name.c_str()));
+    finding.Rule = TRule::VisualOrder;
     finding.Details = VisualOrderDetails(current, expected);
 }
 

@@ -26,11 +26,12 @@ void SpellObject(const TDfmObject& obj, const std::string& fileName,
         const std::string context = obj.Name + "." + prop->Name;
         if (prop->Kind == pkString) {
             SpellText(fileName, prop->Line, context, WithoutAccelerators(prop->Value),
-                      options.Words, speller, findings);
+                      TRule::UnknownWordInForm, options.Words, speller, findings);
         } else if (prop->Kind == pkList) {
             for (size_t j = 0; j < prop->Items.size(); ++j)
                 SpellText(fileName, prop->ItemLines[j], context,
-                          WithoutAccelerators(prop->Items[j]), options.Words, speller, findings);
+                          WithoutAccelerators(prop->Items[j]), TRule::UnknownWordInForm,
+                          options.Words, speller, findings);
         }
     }
     for (const auto& child : obj.Children)
@@ -55,14 +56,16 @@ void SpellSourceTexts(std::string_view text, const std::string& fileName,
     scan.CheckStrings = options.CheckStrings;
     scan.SkipCodeLikeComments = options.SkipCodeLikeComments;
     ScanSource(text, scan, [&](TTextKind kind, int line, const std::string& fragment) {
-        SpellText(fileName, line, kind == tkStringLiteral ? "string literal" : "comment", fragment,
-                  options.Words, speller, findings);
+        const bool literal = kind == tkStringLiteral;
+        SpellText(fileName, line, literal ? "string literal" : "comment", fragment,
+                  literal ? TRule::UnknownWordInString : TRule::UnknownWordInComment, options.Words,
+                  speller, findings);
     });
 }
 
 void SpellText(const std::string& fileName, int line, const std::string& context,
-               const std::string& text, const TSpellOptions& options, TSpellChecker& speller,
-               TFindingList& findings) {
+               const std::string& text, TRule rule, const TSpellOptions& options,
+               TSpellChecker& speller, TFindingList& findings) {
     TWordSet unknownWords;
     speller.CheckText(text, options, unknownWords);
     if (unknownWords.Empty())
@@ -72,6 +75,7 @@ void SpellText(const std::string& fileName, int line, const std::string& context
         TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, line, context,
                                    "Unknown word \"" + word + "\"");
         f.Word = word;
+        f.Rule = rule;
         f.Details = details;
     }
 }

@@ -34,10 +34,10 @@ void SpellSourceTexts(std::string_view text, const std::string& fileName,
                       const TTextSpellingOptions& options, TSpellChecker& speller,
                       TFindingList& findings);
 
-// Spells one text: a finding per unknown word, each carrying the word and the text shown.
+// Spells one text: a finding of rule per unknown word, each carrying the word and the text shown.
 void SpellText(const std::string& fileName, int line, const std::string& context,
-               const std::string& text, const TSpellOptions& options, TSpellChecker& speller,
-               TFindingList& findings);
+               const std::string& text, TRule rule, const TSpellOptions& options,
+               TSpellChecker& speller, TFindingList& findings);
 
 // The text shown with a spelling finding: one line, at most 120 code points.
 std::string ShownText(const std::string& text);

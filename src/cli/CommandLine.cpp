@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
-#include "cli/FindingOutput.h"
+#include "cli/FindingReport.h"
+#include "cli/Terminal.h"
 #include "core/FileUtil.h"
 #include "core/PrintableText.h"
 #include "core/Settings.h"
@@ -16,9 +17,30 @@ namespace {
 constexpr const char* UsageLine =
     "Usage: Quillmark --check <project file or folder> [--tab | --spell] [-j N]\n";
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
+constexpr const char* HelpText =
+    "Usage: Quillmark --check <project file or folder> [options]\n"
+    "       Quillmark [<project file or folder>]    (opens the window)\n"
+    "\n"
+    "Checks the TabOrder of C++Builder forms and the spelling of their texts, comments and\n"
+    "string literals.\n"
+    "\n"
+    "Options (before or after the path):\n"
+    "  --tab                  the TabOrder check only\n"
+    "  --spell                the spelling check only\n"
+    "  -j N                   check N files at a time (default: one per processor)\n"
+    "  --format NAME          text (default), msbuild, gcc, github, json or sarif; the\n"
+    "                         summary goes to standard error for all but text\n"
+    "  --min-severity LEVEL   info (default), warning or error: findings below it are\n"
+    "                         neither printed nor counted\n"
+    "  --baseline FILE        findings recorded in FILE are neither printed nor counted\n"
+    "  --write-baseline FILE  record the findings of this run in FILE\n"
+    "  --help                 print this text\n"
+    "  --version              print the program's version\n"
+    "\n"
+    "Exit status: 0 nothing found, 1 findings printed, 2 usage error, 3 the run could not\n"
+    "be done.\n";
+
+constexpr const char* Version = QM_VERSION;
 
 // A whole decimal number from 1 up.
 std::optional<int> PositiveNumber(const std::string& text) {
@@ -29,16 +51,114 @@ std::optional<int> PositiveNumber(const std::string& text) {
     return value;
 }
 
-// Prints every finding of a list and counts it.
-void PrintFindings(const TFindingList& findings, TFindingCounts& counts) {
-    for (int i = 0; i < findings.Count(); ++i) {
-        const TFinding& finding = findings.Items(i);
-        Print(FindingLine(finding));
-        counts.Add(finding);
-    }
+std::optional<TFindingSeverity> SeverityNamed(const std::string& name) {
+    if (name == "info")
+        return fsInfo;
+    if (name == "warning")
+        return fsWarning;
+    if (name == "error")
+        return fsError;
+    return std::nullopt;
 }
 
-int CheckPath(const TCommandLine& command) {
+// Reads the options that take a value; false and error set when the value is missing or
+// unusable.
+class TOptionReader {
+public:
+    TOptionReader(const std::vector<std::string>& args, TCommandLine& command, std::string& error)
+        : FArgs(args), FCommand(command), FError(error) {}
+
+    // Whether args[i] is an option with a value; moves i past the value.
+    bool ReadValued(size_t& i) {
+        const std::string& option = FArgs[i];
+        if (option == "-j")
+            return Take(i, [&](const std::string& value) {
+                const std::optional<int> jobs = PositiveNumber(value);
+                if (jobs)
+                    FCommand.Jobs = *jobs;
+                return jobs ? "" : "-j needs a number of threads from 1 up";
+            });
+        if (option == "--format")
+            return Take(i, [&](const std::string& value) {
+                const std::optional<TOutputFormat> format = OutputFormatNamed(value);
+                if (format)
+                    FCommand.Format = *format;
+                return format ? std::string() : "--format needs one of " + OutputFormatNames();
+            });
+        if (option == "--min-severity")
+            return Take(i, [&](const std::string& value) {
+                const std::optional<TFindingSeverity> severity = SeverityNamed(value);
+                if (severity)
+                    FCommand.MinSeverity = *severity;
+                return severity ? "" : "--min-severity needs info, warning or error";
+            });
+        if (option == "--baseline")
+            return Take(i, [&](const std::string& value) {
+                FCommand.BaselineFile = value;
+                return value.empty() ? "--baseline needs a file" : "";
+            });
+        if (option == "--write-baseline")
+            return Take(i, [&](const std::string& value) {
+                FCommand.WriteBaselineFile = value;
+                return value.empty() ? "--write-baseline needs a file" : "";
+            });
+        return false;
+    }
+
+    bool Failed() const { return !FError.empty(); }
+
+private:
+    template <typename TApply> bool Take(size_t& i, TApply apply) {
+        if (i + 1 >= FArgs.size()) {
+            // No option takes an empty value, so its message names what it needs.
+            FError = std::string(apply(std::string()));
+            return true;
+        }
+        FError = std::string(apply(FArgs[++i]));
+        return true;
+    }
+
+    const std::vector<std::string>& FArgs;
+    TCommandLine& FCommand;
+    std::string& FError;
+};
+
+bool ReadSwitch(const std::string& arg, TCommandLine& command) {
+    if (arg == "--tab")
+        command.DoSpelling = false;
+    else if (arg == "--spell")
+        command.DoTabOrder = false;
+    else if (arg == "--help")
+        command.Help = true;
+    else if (arg == "--version")
+        command.Version = true;
+    else
+        return false;
+    return true;
+}
+
+void WarnUnknown(const std::vector<std::string>& unknown) {
+    for (const std::string& arg : unknown)
+        std::fprintf(stderr, "quillmark: unknown argument ignored: %s\n",
+                     PrintableText(arg).c_str());
+}
+
+TReportOptions MakeReportOptions(const TCommandLine& command, const std::string& path) {
+    TReportOptions options;
+    options.Format = command.Format;
+    options.MinSeverity = command.MinSeverity;
+    options.Print.ProjectFolder = ProjectFolderOf(path);
+    options.Print.WorkingFolder = CurrentDir();
+    options.Print.Colour = WantsColour();
+    options.Print.ToolVersion = Version;
+    if (!command.BaselineFile.empty())
+        options.Baseline = TBaseline::Load(ExpandPath(command.BaselineFile));
+    if (!command.WriteBaselineFile.empty())
+        options.WriteBaselineFile = ExpandPath(command.WriteBaselineFile);
+    return options;
+}
+
+int CheckPath(const TCommandLine& command, TOutputStream& output) {
     const std::string path = ExpandPath(command.Path);
     // A mistyped path must not pass as a clean project.
     if (!PathExists(path)) {
@@ -46,28 +166,71 @@ int CheckPath(const TCommandLine& command) {
                      PrintableText(command.Path).c_str());
         return 3;
     }
+    TFindingReport report(MakeReportOptions(command, path), output);
     TCheckConfig config = MakeCheckConfig(AppSettings);
     config.DoTabOrder = command.DoTabOrder;
     config.DoSpelling = command.DoSpelling;
     const TCollection collection = Collect(path, config.Collect);
-    TFindingCounts counts;
-    PrintFindings(collection.Findings, counts);
+    auto reportAll = [&](const TFindingList& findings) {
+        for (int i = 0; i < findings.Count(); ++i)
+            report.Add(findings.Items(i));
+    };
+    reportAll(collection.Findings);
     // The loaded dictionaries are large and the process ends right after the run: the system
     // takes their memory back faster than freeing it piece by piece would, so the runner is
     // never deleted.
     static TCheckRunner* runner = nullptr;
     runner = new TCheckRunner(std::move(config));
+    TProgressLine progress;
+    const int total = static_cast<int>(collection.Files.size());
+    int done = 0;
     TRunEvents events;
-    events.OnRunFindings = [&](TFindingList& findings) { PrintFindings(findings, counts); };
-    events.OnFile = [&](const std::string&, TFileReport& report) {
-        PrintFindings(report.Findings, counts);
+    events.OnRunFindings = [&](TFindingList& findings) { reportAll(findings); };
+    events.OnFile = [&](const std::string&, TFileReport& fileReport) {
+        if (fileReport.Findings.Count() > 0) {
+            progress.Erase();
+            reportAll(fileReport.Findings);
+        }
+        progress.Show(++done, total);
     };
     const int jobs = command.Jobs > 0 ? command.Jobs : DefaultJobCount();
     const TRunTotals totals = runner->Run(collection.Files, jobs, events);
+    progress.Erase();
     const std::optional<int> groupProjects =
         collection.Group ? std::optional<int>(collection.ProjectsRead) : std::nullopt;
-    Print(SummaryText(totals.LogLines(), counts, groupProjects));
-    return counts.Total() > 0 ? 1 : 0;
+    report.Finish(totals.LogLines(), groupProjects);
+    output.Flush();
+    return report.ExitStatus();
+}
+
+int Run(const std::vector<std::string>& args, TOutputStream& output) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "--version")) {
+        output.Write(args[0] == "--help" ? HelpText : "quillmark " + std::string(Version) + "\n");
+        output.Flush();
+        return 0;
+    }
+    std::string error;
+    const std::optional<TCommandLine> command = ParseCommandLine(args, error);
+    if (command)
+        WarnUnknown(command->Unknown);
+    if (command && (command->Help || command->Version)) {
+        output.Write(command->Help ? HelpText : "quillmark " + std::string(Version) + "\n");
+        output.Flush();
+        return 0;
+    }
+    if (!command || command->Path.empty()) {
+        if (!error.empty())
+            std::fprintf(stderr, "quillmark: %s\n", PrintableText(error).c_str());
+        output.Write(UsageLine);
+        output.Flush();
+        return 2;
+    }
+    AppSettings.Load();
+    if (!AppSettings.LoadProblem().empty())
+        std::fprintf(stderr, "quillmark: settings file %s could not be read: %s; using defaults\n",
+                     PrintableText(AppSettings.FileName).c_str(),
+                     PrintableText(AppSettings.LoadProblem()).c_str());
+    return CheckPath(*command, output);
 }
 
 } // namespace
@@ -76,46 +239,44 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& arg
                                              std::string& error) {
     error.clear();
     TCommandLine command;
-    command.Path = args.size() > 1 ? args[1] : std::string();
-    if (command.Path.empty())
-        return std::nullopt;
-    for (size_t i = 2; i < args.size(); ++i) {
-        if (args[i] == "--tab") {
-            command.DoSpelling = false;
-        } else if (args[i] == "--spell") {
-            command.DoTabOrder = false;
-        } else if (args[i] == "-j") {
-            const std::optional<int> jobs =
-                i + 1 < args.size() ? PositiveNumber(args[++i]) : std::nullopt;
-            if (!jobs) {
-                error = "-j needs a number of threads from 1 up";
+    TOptionReader options(args, command, error);
+    bool pathSeen = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (ReadSwitch(args[i], command))
+            continue;
+        if (options.ReadValued(i)) {
+            if (options.Failed())
                 return std::nullopt;
-            }
-            command.Jobs = *jobs;
+            continue;
+        }
+        if (!pathSeen) {
+            command.Path = args[i];
+            pathSeen = true;
+        } else {
+            command.Unknown.push_back(args[i]);
         }
     }
     return command;
 }
 
 int RunCommandLine(const std::vector<std::string>& args) {
-    std::string error;
-    const std::optional<TCommandLine> command = ParseCommandLine(args, error);
-    if (!command) {
-        if (!error.empty())
-            std::fprintf(stderr, "quillmark: %s\n", PrintableText(error).c_str());
-        std::fputs(UsageLine, stdout);
-        return 2;
-    }
-    AppSettings.Load();
-    if (!AppSettings.LoadProblem().empty())
-        std::fprintf(stderr, "quillmark: settings file %s could not be read: %s; using defaults\n",
-                     PrintableText(AppSettings.FileName).c_str(),
-                     PrintableText(AppSettings.LoadProblem()).c_str());
     try {
-        return CheckPath(*command);
-    } catch (const std::exception& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "quillmark: %s\n", PrintableText(e.what()).c_str());
+        TOutputStream output(stdout);
+        try {
+            return Run(args, output);
+        } catch (const EOutputError&) {
+            throw;
+        } catch (const std::exception& e) {
+            output.Flush();
+            std::fprintf(stderr, "quillmark: %s\n", PrintableText(e.what()).c_str());
+            return 3;
+        }
+    } catch (const EOutputError& e) {
+        std::fprintf(stderr, "quillmark: cannot write output: %s\n", e.what());
         return 3;
     }
+}
+
+bool IsCommandLineMode(const std::string& firstArgument) {
+    return firstArgument == "--check" || firstArgument == "--help" || firstArgument == "--version";
 }

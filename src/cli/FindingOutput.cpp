@@ -1,13 +1,14 @@
 #include "cli/FindingOutput.h"
 
+#include "cli/Terminal.h"
 #include "core/PrintableText.h"
 #include "core/TextUtil.h"
 
-std::string FindingLine(const TFinding& f) {
+std::string FindingLine(const TFinding& f, bool colour) {
     return Format("%s(%d): [%s/%s] %s: %s\n", PrintableText(f.FileName).c_str(), f.Line,
                   std::string(CategoryNames[f.Category]).c_str(),
-                  std::string(SeverityNames[f.Severity]).c_str(), PrintableText(f.Context).c_str(),
-                  PrintableText(f.Message).c_str());
+                  SeverityWord(SeverityNames[f.Severity], f.Severity, colour).c_str(),
+                  PrintableText(f.Context).c_str(), PrintableText(f.Message).c_str());
 }
 
 int TFindingCounts::Total() const {
@@ -23,4 +24,8 @@ std::string SummaryText(const std::vector<std::string>& logLines, const TFinding
         summary += Format("; projects read: %d", *groupProjects);
     return Format("%s; findings: %d TabOrder, %d spelling, %d file\n", summary.c_str(),
                   counts.Of(fcTabOrder), counts.Of(fcSpelling), counts.Of(fcFile));
+}
+
+std::string BaselineSummaryText(int leftOut, int fixed) {
+    return Format("Baseline: %d recorded findings left out, %d fixed\n", leftOut, fixed);
 }

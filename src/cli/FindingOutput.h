@@ -10,8 +10,8 @@
 // What the command line prints: one line per finding, then a summary.
 
 // "FILE(LINE): [CATEGORY/SEVERITY] CONTEXT: MESSAGE" and a line feed; control characters in the
-// fields are escaped (see PrintableText).
-std::string FindingLine(const TFinding& finding);
+// fields are escaped (see PrintableText). With colour the severity is coloured for a terminal.
+std::string FindingLine(const TFinding& finding, bool colour = false);
 
 class TFindingCounts {
 public:
@@ -28,3 +28,7 @@ private:
 // N spelling, N file") and a line feed.
 std::string SummaryText(const std::vector<std::string>& logLines, const TFindingCounts& counts,
                         std::optional<int> groupProjects = std::nullopt);
+
+// "Baseline: N recorded findings left out, N fixed" and a line feed: fixed are recorded findings
+// that were not found again.
+std::string BaselineSummaryText(int leftOut, int fixed);

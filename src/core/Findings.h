@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RuleCodes.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -17,10 +19,13 @@ struct TFinding {
     TFindingSeverity Severity = fsInfo;
     std::string FileName;
     int Line = 0;
+    // 1-based, in characters of the decoded line; 0 when not known.
+    int Column = 0;
     std::string Context;
     std::string Message;
     std::string Word;
     std::string Details;
+    TRule Rule = TRule::None;
 };
 
 // Owns its findings; they keep the order in which they were added.

@@ -143,8 +143,10 @@ private:
             entries = ReadProjectEntries(text);
         } catch (const EPatternError& error) {
             // Taking what was found so far would pass a project checked in part as clean.
-            FResult.Findings.Add(fcFile, fsError, projectFile, 0, "project",
-                                 "Project file could not be read: " + std::string(error.what()));
+            FResult.Findings
+                .Add(fcFile, fsError, projectFile, 0, "project",
+                     "Project file could not be read: " + std::string(error.what()))
+                .Rule = TRule::ProjectNotRead;
             return;
         }
         TProjectState project;
@@ -159,12 +161,14 @@ private:
             ReadProject(project, entries);
         }
         if (!project.MacroNames.empty())
-            FResult.Findings.Add(fcFile, fsInfo, projectFile, 0, "project",
-                                 MacroMessage(project.MacroNames));
+            FResult.Findings
+                .Add(fcFile, fsInfo, projectFile, 0, "project", MacroMessage(project.MacroNames))
+                .Rule = TRule::ProjectEntryWithMacro;
         if (project.Entries > 0)
             return;
         const std::string message = "No project entries found in " + ExtractFileName(projectFile);
-        FResult.Findings.Add(fcFile, fsError, projectFile, 0, "project", message);
+        FResult.Findings.Add(fcFile, fsError, projectFile, 0, "project", message).Rule =
+            TRule::NoProjectEntries;
         if (topLevel)
             FResult.NoEntries = message;
     }
@@ -196,9 +200,10 @@ private:
             for (const TListedName& listed : MainSourceUnits(*text))
                 AddEntry(project, listed);
         } catch (const EPatternError& error) {
-            FResult.Findings.Add(fcFile, fsError, mainSource, 0, "project",
-                                 "Main source could not be read for its units: " +
-                                     std::string(error.what()));
+            FResult.Findings
+                .Add(fcFile, fsError, mainSource, 0, "project",
+                     "Main source could not be read for its units: " + std::string(error.what()))
+                .Rule = TRule::ProjectNotRead;
         }
     }
 
@@ -209,7 +214,8 @@ private:
         try {
             return ReadTextFile(file, FOptions.FallbackCodepage);
         } catch (const EInOutError& error) {
-            FResult.Findings.Add(fcFile, fsError, project.File, 0, "project", error.what());
+            FResult.Findings.Add(fcFile, fsError, project.File, 0, "project", error.what()).Rule =
+                TRule::FileNotRead;
             return std::nullopt;
         }
     }
@@ -308,7 +314,8 @@ private:
 
     void ReportMissing(TProjectState& project, const std::string& message) {
         if (project.Reported.insert(message).second)
-            FResult.Findings.Add(fcFile, fsWarning, project.File, 0, "project", message);
+            FResult.Findings.Add(fcFile, fsWarning, project.File, 0, "project", message).Rule =
+                TRule::ProjectEntryNotFound;
     }
 
     void NoteMacro(TProjectState& project, const std::string& name) {

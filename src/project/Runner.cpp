@@ -157,7 +157,7 @@ void TCheckRunner::PrepareSpeller(const TRunEvents& events) {
     }
     TFindingList problems;
     for (const std::string& message : FSpeller.Errors())
-        problems.Add(fcFile, fsError, "", 0, "dictionary", message);
+        problems.Add(fcFile, fsError, "", 0, "dictionary", message).Rule = TRule::DictionaryProblem;
     if (problems.Count() > 0 && events.OnRunFindings)
         events.OnRunFindings(problems);
     FSpelling = FSpeller.DictionaryCount() > 0;
@@ -207,8 +207,9 @@ TFindingList TCheckRunner::CheckFile(const std::string& file, TFileKind kind) co
         else if (kind == TFileKind::Source)
             CheckSource(file, findings);
     } catch (const std::exception& e) {
-        findings.Add(fcFile, fsError, file, 0, "file",
-                     std::string("Cannot check file: ") + e.what());
+        findings
+            .Add(fcFile, fsError, file, 0, "file", std::string("Cannot check file: ") + e.what())
+            .Rule = TRule::FileNotRead;
     }
     return findings;
 }
@@ -218,16 +219,18 @@ void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings) co
         return;
     std::string bytes = ReadWholeFile(file);
     if (IsBinaryDfm(bytes)) {
-        findings.Add(fcFile, fsInfo, file, 0, "dfm",
-                     "Binary DFM skipped (save as text to check it)");
+        findings
+            .Add(fcFile, fsInfo, file, 0, "dfm", "Binary DFM skipped (save as text to check it)")
+            .Rule = TRule::BinaryForm;
         return;
     }
     std::unique_ptr<TDfmObject> root;
     try {
         root = ParseDfm(DecodeText(std::move(bytes), FConfig.FallbackCodepage));
     } catch (const EDfmParseError& e) {
-        findings.Add(fcFile, fsError, file, e.Line, "dfm",
-                     std::string("Cannot parse DFM: ") + e.what());
+        findings
+            .Add(fcFile, fsError, file, e.Line, "dfm", std::string("Cannot parse DFM: ") + e.what())
+            .Rule = TRule::FormNotParsed;
         return;
     }
     if (FConfig.DoTabOrder)

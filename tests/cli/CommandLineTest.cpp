@@ -157,3 +157,114 @@ TEST_F(CommandLineTest, NamesFromCheckedTreesCannotTakeOverTheOutput) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommandLineTest, HelpAndVersionPrintAndEndWithoutAWindow) {
+    for (const auto& args : {std::vector<std::string>{"--help"},
+                             std::vector<std::string>{"--check", "Sample", "--help"},
+                             std::vector<std::string>{"--check", "--help"}}) {
+        const TProcessResult r = RunProcess(FExe, args, FDir.Path());
+        EXPECT_EQ(r.ExitCode, 0);
+        for (const char* option : {"--tab", "--spell", "-j N", "--format", "--min-severity",
+                                   "--baseline", "--write-baseline", "--help", "--version"})
+            EXPECT_NE(r.Stdout.find(option), std::string::npos) << option;
+    }
+    const TProcessResult version = RunProcess(FExe, {"--version"}, FDir.Path());
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Stdout.rfind("quillmark ", 0), 0u) << version.Stdout;
+}
+
+TEST_F(CommandLineTest, UnknownArgumentsAreNamedButChangeNothing) {
+    const TProcessResult r = Check({"--tab", "Sample/Main.dfm", "--fromat", "json"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, "quillmark: unknown argument ignored: --fromat\n"
+                        "quillmark: unknown argument ignored: json\n");
+    EXPECT_EQ(r.Stdout.rfind(Sample("Main.dfm") + "(30): [TabOrder/Warning]", 0), 0u);
+}
+
+TEST_F(CommandLineTest, UnusableOptionValuesAreRefused) {
+    for (const auto& args : {std::vector<std::string>{"Sample", "--format", "xml"},
+                             std::vector<std::string>{"Sample", "--min-severity"},
+                             std::vector<std::string>{"Sample", "--baseline", ""}}) {
+        const TProcessResult r = Check(args);
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_EQ(r.Stderr.rfind("quillmark: --", 0), 0u) << r.Stderr;
+        EXPECT_EQ(r.Stdout.rfind("Usage: ", 0), 0u);
+    }
+}
+
+TEST_F(CommandLineTest, MachineFormatsLeaveStandardOutputToTheFindings) {
+    const TProcessResult r = Check({"Sample/Sample.cbproj", "--tab", "--format", "json"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr,
+              "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 4 TabOrder, 0 spelling, 1 file\n");
+    EXPECT_EQ(std::count(r.Stdout.begin(), r.Stdout.end(), '\n'), 5);
+    EXPECT_NE(r.Stdout.find("\"code\":\"QM3001\""), std::string::npos) << r.Stdout;
+
+    const TProcessResult sarif = Check({"Sample/Sample.cbproj", "--tab", "--format", "sarif"});
+    EXPECT_EQ(sarif.Stderr, r.Stderr);
+    EXPECT_NE(sarif.Stdout.find("\"ruleId\":\"QM1003\""), std::string::npos);
+}
+
+TEST_F(CommandLineTest, MinimumSeverityDecidesWhatIsPrintedAndCounted) {
+    const TProcessResult warnings =
+        Check({"Sample/Sample.cbproj", "--tab", "--min-severity", "warning"});
+    EXPECT_EQ(warnings.ExitCode, 1);
+    EXPECT_EQ(warnings.Stdout.find("/Info]"), std::string::npos);
+    EXPECT_NE(warnings.Stdout.find("findings: 3 TabOrder, 0 spelling, 0 file\n"),
+              std::string::npos);
+    const TProcessResult errors =
+        Check({"Sample/Sample.cbproj", "--tab", "--min-severity", "error"});
+    EXPECT_EQ(errors.ExitCode, 0);
+    EXPECT_EQ(errors.Stdout,
+              "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 0 TabOrder, 0 spelling, 0 file\n");
+}
+
+TEST_F(CommandLineTest, ABaselineLetsOnlyNewFindingsThrough) {
+    const std::string unit = FDir / "proj/Unit.cpp";
+    const std::string clean = "// The address is kept.\nint x;\n";
+    WriteTestFile(unit, "// The adress is kept.\n" + clean);
+    const TProcessResult first = Check({"proj", "--spell", "--write-baseline", "base.json"});
+    EXPECT_EQ(first.ExitCode, 1);
+    ASSERT_TRUE(fs::exists(FDir / "base.json"));
+
+    WriteTestFile(unit, "// The adress is kept.\n// One more mispelling.\n" + clean);
+    const TProcessResult added = Check({"proj", "--spell", "--baseline", "base.json"});
+    EXPECT_EQ(added.ExitCode, 1);
+    EXPECT_EQ(added.Stdout, unit + "(2): [Spelling/Warning] comment: Unknown word \"mispelling\"\n"
+                                   "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 1 "
+                                   "spelling, 0 file\n"
+                                   "Baseline: 1 recorded findings left out, 0 fixed\n");
+
+    WriteTestFile(unit, clean);
+    const TProcessResult fixed = Check({"proj", "--spell", "--baseline", "base.json"});
+    EXPECT_EQ(fixed.ExitCode, 0);
+    EXPECT_EQ(fixed.Stdout, "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 0 "
+                            "spelling, 0 file\n"
+                            "Baseline: 0 recorded findings left out, 1 fixed\n");
+}
+
+TEST_F(CommandLineTest, ABrokenBaselineEndsTheRunBeforeItStarts) {
+    WriteTestFile(FDir / "base.json", "not json");
+    const TProcessResult r = Check({"Sample", "--baseline", "base.json"});
+    EXPECT_EQ(r.ExitCode, 3);
+    EXPECT_EQ(r.Stdout, "");
+    EXPECT_EQ(r.Stderr.rfind("quillmark: baseline " + FDir / "base.json" + " cannot be used: ", 0),
+              0u)
+        << r.Stderr;
+}
+
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenEndsWithStatusThree) {
+    // Through the shell, which can hand the program a full device or a closed stream.
+    for (const std::string redirect : {">/dev/full", ">&-"}) {
+        const TProcessResult r = RunProcess(
+            "/bin/sh", {"-c", "\"$0\" --check Sample --tab " + redirect, FExe}, FDir.Path());
+        EXPECT_EQ(r.ExitCode, 3) << redirect;
+        const std::string ending = "quillmark: cannot write output: ";
+        EXPECT_EQ(r.Stderr.rfind(ending, 0), 0u) << redirect << ": " << r.Stderr;
+        EXPECT_EQ(std::count(r.Stderr.begin(), r.Stderr.end(), '\n'), 1) << r.Stderr;
+    }
+}
+
+} // namespace

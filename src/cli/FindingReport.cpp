@@ -1,0 +1,34 @@
+#include "cli/FindingReport.h"
+
+#include <cstdio>
+
+TFindingReport::TFindingReport(TReportOptions options, TOutputStream& output)
+    : FOptions(std::move(options)), FOutput(output), FPrinter(FOptions.Format, FOptions.Print) {}
+
+void TFindingReport::Add(const TFinding& finding) {
+    if (finding.Severity < FOptions.MinSeverity)
+        return;
+    const TFindingIdentity identity = IdentityOf(finding, FOptions.Print.ProjectFolder);
+    if (!FOptions.WriteBaselineFile.empty())
+        FRecorded.push_back(identity);
+    if (FOptions.Baseline && FOptions.Baseline->Takes(identity))
+        return;
+    FOutput.Write(FPrinter.Print(finding));
+    FCounts.Add(finding);
+}
+
+void TFindingReport::Finish(const std::vector<std::string>& logLines,
+                            std::optional<int> groupProjects) {
+    FOutput.Write(FPrinter.Ending());
+    std::string summary = SummaryText(logLines, FCounts, groupProjects);
+    if (FOptions.Baseline)
+        summary += BaselineSummaryText(FOptions.Baseline->Taken(), FOptions.Baseline->Untaken());
+    if (SummaryToStandardError(FOptions.Format)) {
+        FOutput.Flush();
+        std::fputs(summary.c_str(), stderr);
+    } else {
+        FOutput.Write(summary);
+    }
+    if (!FOptions.WriteBaselineFile.empty())
+        TBaseline(FRecorded).Save(FOptions.WriteBaselineFile);
+}
