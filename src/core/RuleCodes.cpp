@@ -63,6 +63,10 @@ constexpr std::array Rules{
     TRuleInfo{TRule::NoProjectEntries, "QM3007", "No project entries",
               "No entry at all could be read from a project or group file.",
               "Check that the path names a project file and not a renamed or empty file."},
+    TRuleInfo{TRule::FolderNotRead, "QM3008", "Folder cannot be read",
+              "A folder inside the checked tree could not be opened, so its files were not "
+              "checked.",
+              "Check the folder's permissions, or ignore it in the settings."},
 };
 
 } // namespace

@@ -24,6 +24,7 @@ enum class TRule {
     ProjectNotRead,
     ProjectEntryWithMacro,
     NoProjectEntries,
+    FolderNotRead,
 };
 
 struct TRuleInfo {

@@ -334,9 +334,10 @@ private:
         TDir listing(dir);
         if (listing.OpenError() != 0) {
             // Its files would be missing from the check without a word.
-            FResult.Findings.Add(fcFile, fsWarning, dir, 0, "folder",
-                                 "Cannot read folder: " + dir + ": " +
-                                     std::strerror(listing.OpenError()));
+            FResult.Findings
+                .Add(fcFile, fsWarning, dir, 0, "folder",
+                     "Cannot read folder: " + dir + ": " + std::strerror(listing.OpenError()))
+                .Rule = TRule::FolderNotRead;
             return;
         }
         while (const dirent* entry = listing.Next()) {
