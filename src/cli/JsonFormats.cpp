@@ -1,6 +1,7 @@
 #include "cli/JsonFormats.h"
 
 #include "cli/FindingIdentity.h"
+#include "cli/LineFormats.h"
 #include "core/RuleCodes.h"
 #include "core/TextUtil.h"
 
@@ -13,17 +14,6 @@ constexpr const char* InformationUri = "https://quillmark.example.org/";
 
 std::string Dumped(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
-}
-
-std::string SarifLevel(TFindingSeverity severity) {
-    switch (severity) {
-    case fsError:
-        return "error";
-    case fsWarning:
-        return "warning";
-    default:
-        return "note";
-    }
 }
 
 bool IsUnreserved(unsigned char c) {
@@ -80,7 +70,7 @@ void TSarifLog::Add(const TFinding& finding) {
 }
 
 json TSarifLog::Result(const TFinding& finding) const {
-    json result = {{"level", SarifLevel(finding.Severity)},
+    json result = {{"level", ToolLevel(finding.Severity, "note")},
                    {"message", {{"text", finding.Context + ": " + finding.Message}}}};
     if (const int index = RuleIndex(finding.Rule); index >= 0) {
         result["ruleId"] = RuleCode(finding.Rule);

@@ -8,32 +8,6 @@ namespace {
 
 constexpr std::string_view ProgramOrigin = "quillmark";
 
-std::string MsBuildCategory(TFindingSeverity severity) {
-    return severity == fsError ? "error" : "warning";
-}
-
-std::string GccKind(TFindingSeverity severity) {
-    switch (severity) {
-    case fsError:
-        return "error";
-    case fsWarning:
-        return "warning";
-    default:
-        return "note";
-    }
-}
-
-std::string GithubCommand(TFindingSeverity severity) {
-    switch (severity) {
-    case fsError:
-        return "error";
-    case fsWarning:
-        return "warning";
-    default:
-        return "notice";
-    }
-}
-
 std::string Origin(const TFinding& finding) {
     return finding.FileName.empty() ? std::string(ProgramOrigin) : PrintableText(finding.FileName);
 }
@@ -83,7 +57,7 @@ std::string MsBuildLine(const TFinding& finding, bool colour) {
                                          std::to_string(finding.Column) + ")"
                                    : "(" + std::to_string(finding.Line) + ")";
     line += finding.Line > 0 ? ": " : " : ";
-    line += SeverityWord(MsBuildCategory(finding.Severity), finding.Severity, colour);
+    line += SeverityWord(ToolLevel(finding.Severity, "warning"), finding.Severity, colour);
     const std::string_view code = RuleCode(finding.Rule);
     if (!code.empty())
         line += " " + std::string(code);
@@ -97,8 +71,8 @@ std::string GccLine(const TFinding& finding, bool colour) {
         if (finding.Column > 0)
             line += ":" + std::to_string(finding.Column);
     }
-    line += ": " + SeverityWord(GccKind(finding.Severity), finding.Severity, colour) + ": " +
-            ContextAndMessage(finding);
+    line += ": " + SeverityWord(ToolLevel(finding.Severity, "note"), finding.Severity, colour) +
+            ": " + ContextAndMessage(finding);
     const std::string_view code = RuleCode(finding.Rule);
     if (!code.empty())
         line += " [" + std::string(code) + "]";
@@ -119,7 +93,7 @@ std::string GithubLine(const TFinding& finding, const std::string& workingFolder
     const std::string_view code = RuleCode(finding.Rule);
     if (!code.empty())
         add("title", std::string(code));
-    return "::" + GithubCommand(finding.Severity) + properties +
+    return "::" + ToolLevel(finding.Severity, "notice") + properties +
            "::" + GithubData(finding.Context + ": " + finding.Message) + "\n";
 }
 
@@ -129,4 +103,15 @@ std::string GithubData(std::string_view text) {
 
 std::string GithubProperty(std::string_view text) {
     return Escaped(text, true);
+}
+
+std::string ToolLevel(TFindingSeverity severity, std::string_view infoLevel) {
+    switch (severity) {
+    case fsError:
+        return "error";
+    case fsWarning:
+        return "warning";
+    default:
+        return std::string(infoLevel);
+    }
 }

@@ -21,6 +21,10 @@ std::string GccLine(const TFinding& finding, bool colour);
 // relative to it.
 std::string GithubLine(const TFinding& finding, const std::string& workingFolder);
 
+// "error" and "warning" as every tool names them; Info findings are what infoLevel says, since
+// each tool has its own word for them (or none).
+std::string ToolLevel(TFindingSeverity severity, std::string_view infoLevel);
+
 // GitHub's escaping of a command's message: "%", CR and LF.
 std::string GithubData(std::string_view text);
 // ... and of a property value, which also ends at ":" and ",".
