@@ -77,3 +77,24 @@ json.dump({"general": {"ignoredPaths": paths}}, open(sys.argv[1], "w"))
 PY
   exe=$work/bin/quillmark run "100,000 files, $n ignored paths" --check "$work/empty" --tab
 done
+
+# Inputs whose cost once grew with the square of their size, each at two sizes: the time of the
+# larger should be about four times that of the smaller at most (linear: twice).
+python3 - "$work" <<'PY'
+import os, sys
+root = sys.argv[1]
+def write(name, text):
+    folder = os.path.join(root, "grow", os.path.dirname(name))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(root, "grow", name), "w", encoding="utf-8") as f:
+        f.write(text)
+for size in (400_000, 1_600_000):
+    write("amp%d/P.cbproj" % size, '<a Include="' + "&" * size + '.cpp"/>')
+for size in (512 * 1024, 2 * 1024 * 1024):
+    write("fmt%d/a.cpp" % size, 'const char* s = "%' + "0" * size + '";\n')
+for size in (800_000, 3_200_000):
+    write("apo%d/a.cpp" % size, "// " + "ab\u2019" * (size // 3) + "\n")
+PY
+for size in 400000 1600000; do run "XML references, $size chars" --check "$work/grow/amp$size/P.cbproj"; done
+for size in 524288 2097152; do run "format literal, $size chars" --check "$work/grow/fmt$size" --spell; done
+for size in 800000 3200000; do run "apostrophe word, $size chars" --check "$work/grow/apo$size" --spell; done
