@@ -236,7 +236,7 @@ void TFindingsModel::SetFilter(TFindingsFilter filter) {
     beginResetModel();
     FFilterText = AsciiUpper(TrimControl(filter.Text));
     FShowInfo = filter.ShowInfo;
-    FIgnored.ignoredPaths = std::move(filter.IgnoredPaths);
+    FIgnored = TIgnoredPaths(filter.IgnoredPaths);
     FAccept = std::move(filter.Accept);
     UpdatePasses(0);
     UpdateShown();
@@ -250,8 +250,7 @@ bool TFindingsModel::FilterLetsThrough(size_t index) const {
     if (!FFilterText.empty() && SearchText(keys).find(FFilterText) == std::string_view::npos)
         return false;
     const TFinding& finding = FFindings[index];
-    if (!FIgnored.ignoredPaths.empty() && !finding.FileName.empty() &&
-        FIgnored.IsIgnored(finding.FileName))
+    if (!finding.FileName.empty() && FIgnored.Contains(finding.FileName))
         return false;
     return !FAccept || FAccept(finding);
 }

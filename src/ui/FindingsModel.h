@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Findings.h"
+#include "core/IgnoredPaths.h"
 #include "core/Settings.h"
 
 #include <QAbstractTableModel>
@@ -148,8 +149,8 @@ private:
     std::string FBaseFolder;
     std::string FFilterText;
     bool FShowInfo = true;
-    // Only its ignoredPaths are set: the checks match them the same way.
-    TGeneralSettings FIgnored;
+    // Built once per filter: tested for every finding.
+    TIgnoredPaths FIgnored;
     TFindingPredicate FAccept;
     TListColumn FSortColumn = lcFile;
     bool FSortDescending = false;

@@ -2,6 +2,7 @@
 
 #include "core/EditorCommand.h"
 #include "core/FileUtil.h"
+#include "core/IgnoredPaths.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"
@@ -690,8 +691,8 @@ bool TfrmCheckBase::BeginIgnoreAction(const TFindingPredicate& hides) {
 }
 
 void TfrmCheckBase::AddIgnoredPath(const std::string& path) {
-    if (!BeginIgnoreAction([entry = std::vector<std::string>{path}](const TFinding& finding) {
-            return !finding.FileName.empty() && IsIgnoredPath(entry, finding.FileName);
+    if (!BeginIgnoreAction([entry = TIgnoredPaths({path})](const TFinding& finding) {
+            return !finding.FileName.empty() && entry.Contains(finding.FileName);
         }))
         return;
     AppSettings.general.ignoredPaths.push_back(path);
