@@ -35,7 +35,9 @@ public:
 
     TJson ToJson() const;
     void FromJson(const TJson& value);
-    bool IsIgnored(const std::string& fileName) const { return IsIgnoredPath(ignoredPaths, fileName); }
+    bool IsIgnored(const std::string& fileName) const {
+        return IsIgnoredPath(ignoredPaths, fileName);
+    }
 };
 
 class TTabOrderSettings {
@@ -44,7 +46,8 @@ public:
     bool checkDuplicates = true;
     bool checkGaps = true;
     bool checkVisualOrder = true;
-    int mode = 0;
+    // 0: rows, 1: columns, 2: layout (see TTabOrderMode); a new settings file gets 2.
+    int mode = 2;
     int tolerance = 8;
 
     TJson ToJson() const;
