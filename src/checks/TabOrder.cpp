@@ -188,7 +188,7 @@ struct TStop {
     size_t Size() const { return static_cast<size_t>(Last - First); }
 };
 
-constexpr size_t MaxCachedNodes = 1 << 16;
+constexpr size_t MaxCachedNodes = 1 << 18;
 
 std::vector<TNode>& NodeCache() {
     thread_local std::vector<TNode> cache;
@@ -282,7 +282,20 @@ void TFormCheck::Flatten(const TDfmObject& top) {
     bool outerInherited = false;
     for (const TDfmObject* above = top.Parent; above; above = above->Parent)
         outerInherited = outerInherited || above->Kind != dokObject;
+    // Room for every object at once: growing step by step would ask the allocator for ever
+    // larger blocks, which costs more than counting.
+    size_t count = 0;
+    std::vector<const TDfmObject*> walk{&top};
+    while (!walk.empty()) {
+        const TDfmObject* object = walk.back();
+        walk.pop_back();
+        ++count;
+        for (const auto& child : object->Children)
+            walk.push_back(child.get());
+    }
+    FNodes.reserve(count);
     std::vector<int> scopeOfChildren;
+    scopeOfChildren.reserve(count);
     std::vector<std::pair<const TDfmObject*, int>> pending{{&top, -1}};
     while (!pending.empty()) {
         const auto [object, parent] = pending.back();
