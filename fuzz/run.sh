@@ -21,7 +21,8 @@ for t in "${targets[@]}"; do
   work=$(mktemp -d)
   cp -r "fuzz/corpus/${t#fuzz_}/." "$work/" 2>/dev/null || true
   # The form reader starts from the test fixtures and the example project's forms.
-  [ "$t" != fuzz_dfm ] || cp tests/fixtures/dfm/*.dfm examples/Sample/*.dfm examples/Sample/*/*.dfm "$work/"
+  [ "$t" != fuzz_dfm ] || cp tests/fixtures/dfm/*.dfm tests/fixtures/dfm/taborder/*.dfm examples/Sample/*.dfm \
+    examples/Sample/*/*.dfm "$work/"
   # The source scanner reads a byte of options in front of the example project's sources.
   if [ "$t" = fuzz_srcscan ]; then
     for f in examples/Sample/*.cpp examples/Sample/*/*.h; do

@@ -1,31 +1,40 @@
 #pragma once
 
+#include "checks/TabOrderLayout.h"
 #include "core/Findings.h"
 #include "dfm/DfmParser.h"
 
 #include <string>
 
-// Reports duplicate TabOrder values, gaps in their numbering and tab sequences that differ from
-// the visual reading order, container by container.
+class TAncestorSource;
 
-enum TTabOrderMode {
-    tomRows,   // top to bottom, each row left to right
-    tomColumns // left to right, each column top to bottom
-};
+// Reports, container by container, duplicate TabOrder values, gaps in their numbering and tab
+// sequences that differ from the visual reading order; and components whose name is used twice
+// in one form.
+//
+// Who takes part in the visual order: a visible control whose TabStop (as stored, otherwise the
+// default of its class, see ControlClasses.h) is true; a container whenever a visible control
+// below it takes part, whatever its own TabStop; sibling radio buttons next to each other in the
+// tab sequence as one stop. Enabled plays no part.
 
 struct TTabOrderOptions {
     bool CheckDuplicates = true;
     bool CheckGaps = true;
     bool CheckVisualOrder = true;
-    TTabOrderMode Mode = tomRows;
-    // Pixels a control may lie below (or right of) the first control of a row (or column) and
-    // still belong to it.
+    TTabOrderMode Mode = tomLayout;
+    // Pixels: the reach of a row (or column) band from its first control, and how close the
+    // widest horizontal and vertical strips of the layout reading must be to accept either.
     int Tolerance = 8;
 };
 
-// Checks root and every node below it, parents before their children, in file order.
+// Checks root and every node below it, parents before their children, in file order. With
+// ancestors, the objects of an inherited form or a frame that the file leaves out, and the
+// positions and TabOrder values it does not store, are taken from the ancestor's form file
+// (see DfmInherit.h); where the ancestor is not known, the containers concerned get no
+// visual-order and no gap verdict.
 void CheckTabOrder(const TDfmObject& root, const std::string& fileName,
-                   const TTabOrderOptions& options, TFindingList& findings);
+                   const TTabOrderOptions& options, TFindingList& findings,
+                   TAncestorSource* ancestors = nullptr);
 // Checks the direct children of one node.
 void CheckContainer(const TDfmObject& node, const std::string& fileName,
                     const TTabOrderOptions& options, TFindingList& findings);

@@ -167,8 +167,8 @@ void TTabOrderSettings::FromJson(const TJson& value) {
     ReadBool(value, "checkVisualOrder", checkVisualOrder);
     ReadInt(value, "mode", mode);
     ReadInt(value, "tolerance", tolerance);
-    if (mode < 0 || mode > 1)
-        mode = 0;
+    if (mode < 0 || mode > 2)
+        mode = 2;
     if (tolerance < 0)
         tolerance = 0;
 }

@@ -50,7 +50,8 @@ public:
     bool checkDuplicates = true;
     bool checkGaps = true;
     bool checkVisualOrder = true;
-    int mode = 0;
+    // 0: rows, 1: columns, 2: layout (see TTabOrderMode); a new settings file gets 2.
+    int mode = 2;
     int tolerance = 8;
 
     TJson ToJson() const;

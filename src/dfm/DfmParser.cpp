@@ -346,17 +346,35 @@ bool TryParseInt(std::string_view s, int32_t& result) {
 
 } // namespace
 
+int TDfmProp::AsInt(int def) const {
+    // Most values are short plain decimals.
+    const size_t size = Value.size();
+    const bool negative = size > 0 && Value[0] == '-';
+    const size_t start = negative ? 1 : 0;
+    if (size > start && size - start <= 9) {
+        int32_t value = 0;
+        size_t i = start;
+        for (; i < size && Value[i] >= '0' && Value[i] <= '9'; ++i)
+            value = value * 10 + (Value[i] - '0');
+        if (i == size)
+            return negative ? -value : value;
+    }
+    int32_t value = 0;
+    return TryParseInt(Value, value) ? value : def;
+}
+
+bool TDfmProp::AsBool() const {
+    return SameTextAscii(Value, "True");
+}
+
 int TDfmObject::GetInt(std::string_view name, int def) const {
     const TDfmProp* prop = FindProp(name);
-    int32_t value = 0;
-    if (!prop || !TryParseInt(prop->Value, value))
-        return def;
-    return value;
+    return prop ? prop->AsInt(def) : def;
 }
 
 bool TDfmObject::GetBool(std::string_view name, bool def) const {
     const TDfmProp* prop = FindProp(name);
-    return prop ? SameTextAscii(prop->Value, "True") : def;
+    return prop ? prop->AsBool() : def;
 }
 
 std::string TDfmObject::GetStr(std::string_view name, const std::string& def) const {
@@ -443,6 +461,7 @@ void SkipCreationIndex(TLexer& lexer) {
 // "object Name: TClass", "object TClass" (unnamed), "inherited Name" (class from the ancestor).
 void ParseHeader(TLexer& lexer, TDfmObject& child) {
     const bool isObject = IsKeyword(lexer, "object");
+    child.Kind = isObject ? dokObject : IsKeyword(lexer, "inline") ? dokInline : dokInherited;
     lexer.Next();
     if (lexer.TokenKind != dtkIdentifier)
         lexer.Error("object name expected");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,7 +58,17 @@ struct TDfmProp {
     std::string Value;              // empty for lists and collections
     std::vector<std::string> Items; // the strings of a list
     std::vector<int> ItemLines;     // line of each item's first string token
+
+    // The value read as GetInt of TDfmObject reads it; def when malformed.
+    int AsInt(int def) const;
+    // True exactly for "True" in any ASCII case.
+    bool AsBool() const;
 };
+
+// The keyword that opens an object. An inherited object stores only what differs from the
+// same object of the ancestor form; an inline object is a frame placed on the form and stores
+// only what differs from the frame's own form file.
+enum TDfmObjectKind : uint8_t { dokObject, dokInherited, dokInline };
 
 class TDfmObject {
 public:
@@ -71,6 +82,13 @@ public:
     std::string ClassName; // "(inherited)" or "collection item" where none is written
     int Line = 0;          // 0 for the synthetic root
     bool IsCollectionItem = false;
+    TDfmObjectKind Kind = dokObject;
+    // Set by MergeAncestors (DfmInherit.h) only. Resolved: an inherited or inline object whose
+    // ancestor was found and merged in, so that what the file leaves out is known. FromAncestor:
+    // copied from the ancestor and not written in this file; its Line is that of the nearest
+    // object that contains it and is written here.
+    bool Resolved = false;
+    bool FromAncestor = false;
     TDfmObject* Parent = nullptr;
     std::vector<std::unique_ptr<TDfmProp>> Props;
     std::vector<std::unique_ptr<TDfmObject>> Children;

@@ -17,7 +17,7 @@ TTabOrderOptions TabOrderOptions(const TTabOrderSettings& s) {
     options.CheckDuplicates = s.checkDuplicates;
     options.CheckGaps = s.checkGaps;
     options.CheckVisualOrder = s.checkVisualOrder;
-    options.Mode = s.mode == 1 ? tomColumns : tomRows;
+    options.Mode = s.mode == 0 ? tomRows : s.mode == 1 ? tomColumns : tomLayout;
     options.Tolerance = s.tolerance;
     return options;
 }

@@ -8,6 +8,7 @@
 #include "core/TextFile.h"
 #include "core/TextUtil.h"
 #include "dfm/DfmParser.h"
+#include "project/FormIndex.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -40,8 +41,8 @@ bool Account(TFileKind kind, const std::atomic<bool>* cancel, TRunTotals& totals
 class TParallelRun {
 public:
     TParallelRun(const TCheckRunner& runner, const std::vector<std::string>& files, int jobs,
-                 const std::atomic<bool>* cancel)
-        : FRunner(runner), FFiles(files), FCancel(cancel), FWindow(4 * jobs),
+                 const std::atomic<bool>* cancel, TLazyFormIndex& forms)
+        : FRunner(runner), FFiles(files), FCancel(cancel), FForms(forms), FWindow(4 * jobs),
           FReports(files.size()), FDone(files.size(), false) {
         for (int i = 0; i < jobs; ++i)
             FWorkers.emplace_back([this] { Work(); });
@@ -97,13 +98,14 @@ private:
         report.Kind = FRunner.KindOf(FFiles[index]);
         // After a cancel nothing more is reported, so nothing more is worth checking.
         if (report.Kind != TFileKind::Ignored && !IsCancelled(FCancel))
-            report.Findings = FRunner.CheckFile(FFiles[index], report.Kind);
+            report.Findings = FRunner.CheckFile(FFiles[index], report.Kind, &FForms);
         return report;
     }
 
     const TCheckRunner& FRunner;
     const std::vector<std::string>& FFiles;
     const std::atomic<bool>* FCancel;
+    TLazyFormIndex& FForms;
     const size_t FWindow;
     std::mutex FMutex;
     std::condition_variable FReady;
@@ -170,6 +172,14 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
         PrepareSpeller(events);
     TRunTotals totals;
     totals.Files = static_cast<int>(files.size());
+    // The ancestors of inherited forms and frames are looked up among the forms of the run.
+    TLazyFormIndex forms([&] {
+        std::vector<std::string> formFiles;
+        for (const std::string& file : files)
+            if (KindOf(file) == TFileKind::Form)
+                formFiles.push_back(file);
+        return TFormIndex::Build(formFiles, FConfig.FallbackCodepage);
+    });
     auto report = [&](TFileReport& fileReport) {
         if (!Account(fileReport.Kind, cancel, totals))
             return false;
@@ -183,14 +193,14 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
             fileReport.Index = static_cast<int>(i);
             fileReport.Kind = KindOf(files[i]);
             if (fileReport.Kind != TFileKind::Ignored && !IsCancelled(cancel))
-                fileReport.Findings = CheckFile(files[i], fileReport.Kind);
+                fileReport.Findings = CheckFile(files[i], fileReport.Kind, &forms);
             if (!report(fileReport))
                 break;
         }
         return totals;
     }
-    TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
-                          cancel);
+    TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())), cancel,
+                          forms);
     for (size_t i = 0; i < files.size(); ++i) {
         TFileReport fileReport = parallel.Take(i);
         if (!report(fileReport))
@@ -199,11 +209,12 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
     return totals;
 }
 
-TFindingList TCheckRunner::CheckFile(const std::string& file, TFileKind kind) const {
+TFindingList TCheckRunner::CheckFile(const std::string& file, TFileKind kind,
+                                     TLazyFormIndex* forms) const {
     TFindingList findings;
     try {
         if (kind == TFileKind::Form)
-            CheckForm(file, findings);
+            CheckForm(file, findings, forms);
         else if (kind == TFileKind::Source)
             CheckSource(file, findings);
     } catch (const std::exception& e) {
@@ -214,7 +225,8 @@ TFindingList TCheckRunner::CheckFile(const std::string& file, TFileKind kind) co
     return findings;
 }
 
-void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings) const {
+void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings,
+                             TLazyFormIndex* forms) const {
     if (!FConfig.DoTabOrder && !FSpelling)
         return;
     std::string bytes = ReadWholeFile(file);
@@ -233,8 +245,12 @@ void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings) co
             .Rule = TRule::FormNotParsed;
         return;
     }
-    if (FConfig.DoTabOrder)
-        CheckTabOrder(*root, file, FConfig.TabOrder, findings);
+    if (FConfig.DoTabOrder) {
+        std::unique_ptr<TAncestorLoader> ancestors;
+        if (forms)
+            ancestors = std::make_unique<TAncestorLoader>(*forms, file, FConfig.FallbackCodepage);
+        CheckTabOrder(*root, file, FConfig.TabOrder, findings, ancestors.get());
+    }
     if (FSpelling)
         SpellFormTexts(*root, file, FConfig.Spelling, FSpeller, findings);
 }

@@ -41,6 +41,8 @@ struct TRunEvents {
     std::function<void(const std::string& file, TFileReport& report)> OnFile;
 };
 
+class TLazyFormIndex;
+
 class TCheckRunner {
 public:
     explicit TCheckRunner(TCheckConfig config);
@@ -58,13 +60,15 @@ public:
     TSpellChecker& Speller() { return FSpeller; }
     const TCheckConfig& Config() const { return FConfig; }
     TFileKind KindOf(const std::string& file) const;
-    // Checks one file; what goes wrong while reading or parsing it becomes a File finding.
-    TFindingList CheckFile(const std::string& file, TFileKind kind) const;
+    // Checks one file; what goes wrong while reading or parsing it becomes a File finding. The
+    // forms of the run, when given, hold the ancestors of inherited forms and frames.
+    TFindingList CheckFile(const std::string& file, TFileKind kind,
+                           TLazyFormIndex* forms = nullptr) const;
 
 private:
     bool WillSpell(const std::vector<std::string>& files) const;
     void PrepareSpeller(const TRunEvents& events);
-    void CheckForm(const std::string& file, TFindingList& findings) const;
+    void CheckForm(const std::string& file, TFindingList& findings, TLazyFormIndex* forms) const;
     void CheckSource(const std::string& file, TFindingList& findings) const;
 
     TCheckConfig FConfig;

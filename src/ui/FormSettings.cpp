@@ -166,8 +166,9 @@ void TfrmSettings::BuildTabOrderSheet() {
     layout->addSpacing(12);
     layout->addWidget(new QLabel("Expected visual order:"));
     cbTabMode = new QComboBox;
-    cbTabMode->addItems(
-        {"Rows: top to bottom, left to right", "Columns: left to right, top to bottom"});
+    cbTabMode->addItems({"Rows: top to bottom, left to right",
+                         "Columns: left to right, top to bottom",
+                         "Layout: blocks as a person reads them"});
     cbTabMode->setFixedWidth(300);
     layout->addWidget(cbTabMode);
     layout->addSpacing(12);

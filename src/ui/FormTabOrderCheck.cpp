@@ -15,8 +15,10 @@ bool TfrmTabOrderCheck::CheckEnabled() const {
 }
 
 void TfrmTabOrderCheck::UpdateInfo() {
-    const char* mode = AppSettings.tabOrder.mode == 1 ? "columns (left to right, top to bottom)"
-                                                      : "rows (top to bottom, left to right)";
+    const int setting = AppSettings.tabOrder.mode;
+    const char* mode = setting == 0   ? "rows (top to bottom, left to right)"
+                       : setting == 1 ? "columns (left to right, top to bottom)"
+                                      : "layout (blocks as a person reads them)";
     lblInfo->setText(QString::fromStdString(
         Format("Expected order: %s, tolerance %d px. Change in Settings / TabOrder.", mode,
                AppSettings.tabOrder.tolerance)));

@@ -72,9 +72,15 @@ std::string VisualMessage(const std::string& expected, const std::string& given,
                   position, expected.c_str(), given.c_str());
 }
 
+TTabOrderOptions InRows() {
+    TTabOrderOptions options;
+    options.Mode = tomRows;
+    return options;
+}
+
 TEST(TabOrder, WorkedExampleRowsWithTolerance) {
-    const TResult r =
-        Check(PanelForm({{"edName", 0, 10, 10}, {"btnOk", 2, 100, 14}, {"edCity", 1, 10, 40}}));
+    const TResult r = Check(
+        PanelForm({{"edName", 0, 10, 10}, {"btnOk", 2, 100, 14}, {"edCity", 1, 10, 40}}), InRows());
     ASSERT_EQ(r.Findings.size(), 1u);
     const TFinding& f = r.Findings[0];
     EXPECT_EQ(f.Category, fcTabOrder);
@@ -88,9 +94,9 @@ TEST(TabOrder, WorkedExampleRowsWithTolerance) {
                          "  1  edCity (Left=10, Top=40)\n"
                          "  2  btnOk (Left=100, Top=14)\n"
                          "Suggested order:\n"
-                         "  0  edName\n"
-                         "  1  btnOk\n"
-                         "  2  edCity\n");
+                         "  0  edName (TabOrder 0, unchanged)\n"
+                         "  1  btnOk (TabOrder 2 -> 1)\n"
+                         "  2  edCity (TabOrder 1 -> 2)\n");
     EXPECT_EQ(f.Word, "");
 }
 
@@ -106,13 +112,26 @@ std::string Suggestion(const std::vector<TControl>& controls) {
 TEST(TabOrder, TheSuggestionRenumbersDuplicatesAndKeepsDistinctValues) {
     // B and C share 1, as in a form where a control was copied: 0, 1, 2, 3, not 0, 1, 1, 2.
     EXPECT_EQ(Suggestion({{"A", 0, 0, 0}, {"B", 1, 300, 0}, {"C", 1, 200, 0}, {"D", 2, 100, 0}}),
-              "  0  A\n  1  D\n  2  C\n  3  B\n");
+              "  0  A (TabOrder 0, unchanged)\n"
+              "  1  D (TabOrder 2 -> 1)\n"
+              "  2  C (TabOrder 1 -> 2)\n"
+              "  3  B (TabOrder 1 -> 3)\n");
     // Distinct values with a gap stay: only the order changes.
-    EXPECT_EQ(Suggestion({{"A", 5, 100, 0}, {"B", 9, 0, 0}}), "  5  B\n  9  A\n");
-    EXPECT_EQ(Suggestion({{"A", -1, 100, 0}, {"B", -1, 0, 0}}), "  -1  B\n  0  A\n");
+    EXPECT_EQ(Suggestion({{"A", 5, 100, 0}, {"B", 9, 0, 0}}),
+              "  5  B (TabOrder 9 -> 5)\n  9  A (TabOrder 5 -> 9)\n");
+    EXPECT_EQ(Suggestion({{"A", -1, 100, 0}, {"B", -1, 0, 0}}),
+              "  -1  B (TabOrder -1, unchanged)\n  0  A (TabOrder -1 -> 0)\n");
     // Raised past the largest 32-bit value rather than wrapping around to a negative one.
     EXPECT_EQ(Suggestion({{"A", INT_MAX, 100, 0}, {"B", INT_MAX, 0, 0}}),
-              "  2147483647  B\n  2147483648  A\n");
+              "  2147483647  B (TabOrder 2147483647, unchanged)\n"
+              "  2147483648  A (TabOrder 2147483647 -> 2147483648)\n");
+}
+
+TEST(TabOrder, TheLayoutReadsTheWorkedExampleByColumns) {
+    // edName above edCity, btnOk far to the right: two columns, and the sequence reads them.
+    EXPECT_TRUE(
+        Check(PanelForm({{"edName", 0, 10, 10}, {"btnOk", 2, 100, 14}, {"edCity", 1, 10, 40}}))
+            .Findings.empty());
 }
 
 TEST(TabOrder, DuplicateThenGapWithDetails) {
@@ -241,18 +260,31 @@ TEST(TabOrder, VisualOrderCases) {
     }
 }
 
-TEST(TabOrder, MissingCoordinatesSitAtTheOrigin) {
+TEST(TabOrder, MissingCoordinatesOfAnObjectSitAtTheOrigin) {
     const TResult r = Check("object Form1: TForm1\n"
                             "  object pnl: TPanel\n"
                             "    object edPlaced: TEdit\n      Left = 10\n      Top = 10\n"
                             "      TabOrder = 0\n    end\n"
-                            "    inherited edInherited\n      TabOrder = 1\n    end\n"
+                            "    object edUnplaced: TEdit\n      TabOrder = 1\n    end\n"
+                            "  end\n"
+                            "end\n",
+                            InRows());
+    EXPECT_EQ(Messages(r.Findings),
+              (std::vector<std::string>{VisualMessage("edUnplaced", "edPlaced", 0)}));
+    EXPECT_NE(r.Findings.at(0).Details.find("  1  edUnplaced (Left=0, Top=0)\n"),
+              std::string::npos);
+}
+
+TEST(TabOrder, AnInheritedControlWithoutPositionGivesItsContainerNoVerdict) {
+    // Without the ancestor form, the position is unknown: no visual order, no gap.
+    const TResult r = Check("object Form1: TForm1\n"
+                            "  object pnl: TPanel\n"
+                            "    object edPlaced: TEdit\n      Left = 10\n      Top = 10\n"
+                            "      TabOrder = 0\n    end\n"
+                            "    inherited edInherited\n      TabOrder = 2\n    end\n"
                             "  end\n"
                             "end\n");
-    EXPECT_EQ(Messages(r.Findings),
-              (std::vector<std::string>{VisualMessage("edInherited", "edPlaced", 0)}));
-    EXPECT_NE(r.Findings.at(0).Details.find("  1  edInherited (Left=0, Top=0)\n"),
-              std::string::npos);
+    EXPECT_TRUE(r.Findings.empty());
 }
 
 TEST(TabOrder, EachCheckCanBeSwitchedOff) {
@@ -423,10 +455,10 @@ TEST(TabOrderFixtures, DialogWithPanelsAndGroupBoxes) {
                                    "  1  chkWordWrap (Left=12, Top=80)\n"
                                    "  3  edЗначение (Left=200, Top=48)\n"
                                    "Suggested order:\n"
-                                   "  0  cbFontName\n"
-                                   "  1  edFontSize\n"
-                                   "  2  edЗначение\n"
-                                   "  3  chkWordWrap\n");
+                                   "  0  cbFontName (TabOrder 0, unchanged)\n"
+                                   "  1  edFontSize (TabOrder 1, unchanged)\n"
+                                   "  2  edЗначение (TabOrder 3 -> 2)\n"
+                                   "  3  chkWordWrap (TabOrder 1 -> 3)\n");
 }
 
 TEST(TabOrderFixtures, PageControlWithHiddenAndNonTabStopControls) {
@@ -443,11 +475,9 @@ TEST(TabOrderFixtures, PageControlWithHiddenAndNonTabStopControls) {
               "edPhone = 0\nedStreet = 1\ncbCountry = 2\nlbxTags = 3\ngrdRates = 5\n");
 }
 
-TEST(TabOrderFixtures, InheritedFormWithoutCoordinates) {
-    EXPECT_EQ(
-        CheckFixture("order_edit.dfm"),
-        (std::vector<TExpected>{{1, fsInfo, "frmOrderEdit: TfrmOrderEdit",
-                                 "TabOrder values are not contiguous (1..2 for 2 controls)"}}));
+TEST(TabOrderFixtures, InheritedFormWithoutItsAncestor) {
+    // Every container of it lacks what the ancestor holds: no verdict on order or gaps.
+    EXPECT_EQ(CheckFixture("order_edit.dfm"), (std::vector<TExpected>{}));
 }
 
 } // namespace

@@ -84,7 +84,7 @@ const char* const DefaultText = R"json({
     "checkDuplicates": true,
     "checkGaps": true,
     "checkVisualOrder": true,
-    "mode": 0,
+    "mode": 2,
     "tolerance": 8
   },
   "spelling": {
@@ -406,14 +406,19 @@ TEST_P(LoadedRange, IsBroughtIntoRange) {
 INSTANTIATE_TEST_SUITE_P(
     SettingsFile, LoadedRange,
     testing::Values(
-        TRangeCase{R"({"tabOrder": {"mode": 5, "tolerance": -3}})", 0, 0, 3, 0, 8},
-        TRangeCase{R"({"tabOrder": {"mode": -1, "tolerance": 0}})", 0, 0, 3, 0, 8},
+        // A new file gets the layout reading (2); a stored 0 or 1 stays; anything else is the
+        // default again.
+        TRangeCase{R"({"tabOrder": {"mode": 5, "tolerance": -3}})", 2, 0, 3, 0, 8},
+        TRangeCase{R"({"tabOrder": {"mode": -1, "tolerance": 0}})", 2, 0, 3, 0, 8},
+        TRangeCase{R"({"tabOrder": {"mode": 0, "tolerance": 8}})", 0, 8, 3, 0, 8},
         TRangeCase{R"({"tabOrder": {"mode": 1, "tolerance": 12}})", 1, 12, 3, 0, 8},
-        TRangeCase{R"({"spelling": {"minWordLength": 0, "camelCase": 2, "maxSuggestions": 0}})", 0,
+        TRangeCase{R"({"tabOrder": {"mode": 2}})", 2, 8, 3, 0, 8},
+        TRangeCase{R"({"tabOrder": {"mode": 3}})", 2, 8, 3, 0, 8},
+        TRangeCase{R"({"spelling": {"minWordLength": 0, "camelCase": 2, "maxSuggestions": 0}})", 2,
                    8, 1, 0, 0},
         TRangeCase{R"({"spelling": {"minWordLength": -7, "camelCase": -1, "maxSuggestions": -1}})",
-                   0, 8, 1, 0, -1},
-        TRangeCase{R"({"spelling": {"minWordLength": 1, "camelCase": 1}})", 0, 8, 1, 1, 8},
+                   2, 8, 1, 0, -1},
+        TRangeCase{R"({"spelling": {"minWordLength": 1, "camelCase": 1}})", 2, 8, 1, 1, 8},
         // A fraction is cut toward zero before the range is repaired.
         TRangeCase{R"({"tabOrder": {"mode": 1.9, "tolerance": -0.5},
                        "spelling": {"minWordLength": 4.99, "maxSuggestions": -2.7}})",
@@ -421,10 +426,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond 32 bits the value is clamped, not wrapped around.
         TRangeCase{R"({"tabOrder": {"tolerance": 4294967297},
                        "spelling": {"minWordLength": -4294967295, "maxSuggestions": 1e300}})",
-                   0, INT_MAX, 1, 0, INT_MAX},
+                   2, INT_MAX, 1, 0, INT_MAX},
         TRangeCase{R"({"tabOrder": {"tolerance": 18446744073709551615},
                        "spelling": {"maxSuggestions": -9223372036854775808}})",
-                   0, INT_MAX, 3, 0, INT_MIN}));
+                   2, INT_MAX, 3, 0, INT_MIN}));
 
 struct TPageCase {
     const char* Json;

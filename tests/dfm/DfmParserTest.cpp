@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -154,6 +156,52 @@ TEST(DfmParser, ReadsEveryFormOfObjectHeader) {
     EXPECT_EQ(form.Children[5]->Line, 12);
     ASSERT_EQ(form.Children[5]->Props.size(), 1u);
     EXPECT_EQ(form.Children[5]->Props[0]->Name, "Caption");
+    // The keyword is kept; nothing is merged by the parser.
+    EXPECT_EQ(form.Kind, dokInherited);
+    const std::vector<TDfmObjectKind> kinds{dokInherited, dokInline, dokInherited, dokInherited,
+                                            dokObject,    dokObject, dokObject};
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(form.Children[i]->Kind, kinds[i]) << i;
+        EXPECT_FALSE(form.Children[i]->Resolved);
+        EXPECT_FALSE(form.Children[i]->FromAncestor);
+    }
+    EXPECT_EQ(root->Kind, dokObject);
+    EXPECT_EQ(ParseDfm("INLINE F: T\nend\n")->Children.at(0)->Kind, dokInline);
+}
+
+TEST(DfmParser, PropertyValuesReadAsNumbersAndBooleans) {
+    const auto root = ParseDfm("object F: T\n  Left = 12\n  Top = -7\n  Width = $10\n"
+                               "  Height = '12x'\n  Visible = TRUE\n  TabStop = 1\nend\n");
+    const TDfmObject& form = OnlyForm(*root);
+    EXPECT_EQ(form.Props[0]->AsInt(-1), 12);
+    EXPECT_EQ(form.Props[1]->AsInt(-1), -7);
+    EXPECT_EQ(form.Props[2]->AsInt(-1), 16);
+    EXPECT_EQ(form.Props[3]->AsInt(-1), -1);
+    EXPECT_TRUE(form.Props[4]->AsBool());
+    EXPECT_FALSE(form.Props[5]->AsBool());
+    // Short plain decimals take a fast way; its edges agree with the general one.
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0},
+        {"-0", 0},
+        {"999999999", 999999999},
+        {"-999999999", -999999999},
+        {"1000000000", 1000000000},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT_MIN},
+        {"4294967297", 1},
+        {"007", 7},
+        {"-", -99},
+        {"", -99},
+        {" 5", 5},
+        {"+5", 5},
+        {"5 ", -99},
+        {"1e3", -99},
+    };
+    for (const auto& [value, expected] : cases) {
+        TDfmProp prop;
+        prop.Value = value;
+        EXPECT_EQ(prop.AsInt(-99), expected) << value;
+    }
 }
 
 TEST(DfmParser, AcceptsKeywordsInAnyCase) {

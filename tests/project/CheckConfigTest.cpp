@@ -42,4 +42,14 @@ TEST(CheckConfig, ListsAreSplitAndEveryChoiceIsCarriedOver) {
     EXPECT_FALSE(config.Spelling.CheckStrings);
 }
 
+TEST(CheckConfig, EachTabOrderModeBecomesItsReading) {
+    TAppSettings settings("/nonexistent/quillmark.cfg");
+    EXPECT_EQ(MakeCheckConfig(settings).TabOrder.Mode, tomLayout) << "the default";
+    const std::pair<int, TTabOrderMode> cases[] = {{0, tomRows}, {1, tomColumns}, {2, tomLayout}};
+    for (const auto& [mode, reading] : cases) {
+        settings.tabOrder.mode = mode;
+        EXPECT_EQ(MakeCheckConfig(settings).TabOrder.Mode, reading) << mode;
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "project/Runner.h"
 #include "TestUtil.h"
 #include "core/FileUtil.h"
+#include "project/FormIndex.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -165,6 +166,61 @@ TEST_F(RunnerTest, ParallelRunsReportExactlyWhatASerialRunReports) {
         EXPECT_EQ(parallel.Reported, serial.Reported);
         EXPECT_EQ(parallel.Totals.LogLines(), serial.Totals.LogLines());
     }
+}
+
+// An inherited form finds its ancestor among the forms of the run, by the class its unit
+// declares; with it, what the form does not store is known and real problems show.
+TEST_F(RunnerTest, InheritedFormsAreCheckedWithTheirAncestorFromTheRun) {
+    const std::string fixtures = std::string(QM_SOURCE_DIR) + "/tests/fixtures/dfm/taborder/";
+    for (const char* name : {"base_dialog.dfm", "order_dialog.dfm", "order_dialog.h",
+                             "address_frame.dfm", "customer.dfm"})
+        Write(name, ReadTestFile(fixtures + name));
+    const std::string child = FDir / "order_dialog.dfm";
+    const std::string customer = FDir / "customer.dfm";
+    auto messages = [](const TRunResult& r) {
+        std::vector<std::string> found;
+        for (const TFinding& f : r.Findings)
+            found.push_back(ExtractFileName(f.FileName) + ":" + std::to_string(f.Line) + " " +
+                            f.Message);
+        return found;
+    };
+    const std::vector<std::string> withAncestors{
+        "order_dialog.dfm:7 TabOrder differs from visual order: at position 1 expected "
+        "\"edCustomer\" but TabOrder gives \"edDate\"",
+        "order_dialog.dfm:16 TabOrder differs from visual order: at position 0 expected "
+        "\"btnOk\" but TabOrder gives \"btnCancel\"",
+        "customer.dfm:21 TabOrder differs from visual order: at position 0 expected "
+        "\"edStreet\" but TabOrder gives \"edCity\""};
+    for (int jobs : {1, 3}) {
+        TCheckRunner runner(FConfig);
+        EXPECT_EQ(messages(RunAll(runner,
+                                  {FDir / "base_dialog.dfm", child, FDir / "order_dialog.h",
+                                   FDir / "address_frame.dfm", customer},
+                                  jobs)),
+                  withAncestors)
+            << jobs;
+    }
+    // Checked alone, neither knows its ancestor: no verdict.
+    TCheckRunner alone(FConfig);
+    EXPECT_TRUE(RunAll(alone, {child, customer}).Findings.empty());
+    // An ignored ancestor is not read either.
+    FConfig.IgnoredPaths = {FDir / "base_dialog.dfm"};
+    TCheckRunner ignoring(FConfig);
+    EXPECT_TRUE(RunAll(ignoring, {FDir / "base_dialog.dfm", child}).Findings.empty());
+}
+
+TEST_F(RunnerTest, ABinaryAncestorLeavesTheFormWithoutVerdict) {
+    const std::string fixtures = std::string(QM_SOURCE_DIR) + "/tests/fixtures/dfm/taborder/";
+    const std::string child =
+        Write("order_dialog.dfm", ReadTestFile(fixtures + "order_dialog.dfm"));
+    Write("order_dialog.h", ReadTestFile(fixtures + "order_dialog.h"));
+    const std::string binary =
+        Write("base_dialog.dfm", std::string("TPF0\x0ETfrmBaseDialog\x0D", 20) + "frmBaseDialog" +
+                                     std::string("\x00\x00", 2));
+    TCheckRunner runner(FConfig);
+    const TRunResult r = RunAll(runner, {binary, child}, 2);
+    ASSERT_EQ(r.Findings.size(), 1u);
+    EXPECT_EQ(r.Findings[0].Message, "Binary DFM skipped (save as text to check it)");
 }
 
 } // namespace

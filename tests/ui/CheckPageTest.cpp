@@ -448,8 +448,11 @@ private slots:
         QCOMPARE(page.Model().ShownCount(), 1);
         page.lvFindings->selectRow(0);
         const QString details = page.memoDetails->toPlainText();
-        QVERIFY2(details.contains("Suggested order:\n  0  edName\n  1  edCity\n  2  btnSave\n"
-                                  "  3  btnClose\n"),
+        QVERIFY2(details.contains("Suggested order:\n"
+                                  "  0  edName (TabOrder 0, unchanged)\n"
+                                  "  1  edCity (TabOrder 2 -> 1)\n"
+                                  "  2  btnSave (TabOrder 1 -> 2)\n"
+                                  "  3  btnClose (TabOrder 1 -> 3)\n"),
                  qPrintable(details));
         // The finding names edCity's object line; the details show its TabOrder.
         QVERIFY2(details.endsWith("\n10:     TabOrder = 2"), qPrintable(details));

@@ -2,9 +2,11 @@
 #include "UiTestSupport.h"
 #include "core/Settings.h"
 #include "ui/FormSettings.h"
+#include "ui/FormTabOrderCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -86,6 +88,39 @@ private slots:
         QCOMPARE(AppSettings.spelling.camelCase, 1);
         QVERIFY(!AppSettings.tabOrder.checkGaps);
         QVERIFY(AppSettings.tabOrder.checkDuplicates);
+    }
+
+    void TheThreeModesAreOfferedAndStored() {
+        TfrmSettings dialog;
+        dialog.FormShow();
+        QCOMPARE(dialog.cbTabMode->count(), 3);
+        QCOMPARE(dialog.cbTabMode->itemText(0), QString("Rows: top to bottom, left to right"));
+        QCOMPARE(dialog.cbTabMode->itemText(1), QString("Columns: left to right, top to bottom"));
+        QCOMPARE(dialog.cbTabMode->itemText(2), QString("Layout: blocks as a person reads them"));
+        // A new settings file reads the layout.
+        QCOMPARE(dialog.cbTabMode->currentIndex(), 2);
+        for (int mode : {0, 1, 2}) {
+            dialog.cbTabMode->setCurrentIndex(mode);
+            dialog.btnOkClick();
+            QCOMPARE(AppSettings.tabOrder.mode, mode);
+            dialog.FormShow();
+            QCOMPARE(dialog.cbTabMode->currentIndex(), mode);
+        }
+    }
+
+    void TheTabOrderPageNamesTheModeInItsInfoLine() {
+        TfrmTabOrderCheck page;
+        const QString rest = QString(", tolerance 8 px. Change in Settings / TabOrder.");
+        const std::pair<int, QString> cases[] = {
+            {0, "rows (top to bottom, left to right)"},
+            {1, "columns (left to right, top to bottom)"},
+            {2, "layout (blocks as a person reads them)"},
+        };
+        for (const auto& [mode, text] : cases) {
+            AppSettings.tabOrder.mode = mode;
+            page.UpdateInfo();
+            QCOMPARE(page.lblInfo->text(), "Expected order: " + text + rest);
+        }
     }
 
     void CancelStoresNothingAndTheNextShowRefills() {
