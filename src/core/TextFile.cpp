@@ -10,6 +10,19 @@
 #include <optional>
 #include <string_view>
 
+std::vector<std::string> KnownCodepageSettings() {
+    std::vector<std::string> settings{"ansi"};
+    for (int cp = 1250; cp <= 1258; ++cp)
+        settings.push_back("cp" + std::to_string(cp));
+    for (const char* cp : {"437", "850", "852", "865", "866", "874", "932", "936", "949", "950"})
+        settings.push_back(std::string("cp") + cp);
+    for (const char* part : {"1", "2", "3", "4", "5", "7", "9", "10", "13", "14", "15", "16"})
+        settings.push_back(std::string("iso-8859-") + part);
+    for (const char* name : {"koi8-r", "koi8-u", "koi8-ru", "macintosh", "ucs-2le", "ucs-2be"})
+        settings.push_back(name);
+    return settings;
+}
+
 namespace {
 // The projects this program checks come from Windows, where the West writes in Windows-1252.
 // A system whose locale is plain ASCII (LANG=C, usual in CI containers) or UTF-8 has no code
@@ -62,22 +75,13 @@ void EndLinesWithLineFeeds(std::string& text) {
             text[cr] = '\n';
 }
 
+// Keyed by the setting in lower case without dashes, as users write it either way.
 const std::map<std::string, std::string>& KnownCodepages() {
     static const std::map<std::string, std::string> names = [] {
         std::map<std::string, std::string> m;
-        for (int cp = 1250; cp <= 1258; ++cp)
-            m["cp" + std::to_string(cp)] = "CP" + std::to_string(cp);
-        for (const char* cp :
-             {"437", "850", "852", "865", "866", "874", "932", "936", "949", "950"})
-            m[std::string("cp") + cp] = std::string("CP") + cp;
-        for (const char* part : {"1", "2", "3", "4", "5", "7", "9", "10", "13", "14", "15", "16"})
-            m[std::string("iso8859") + part] = std::string("ISO-8859-") + part;
-        m["koi8r"] = "KOI8-R";
-        m["koi8u"] = "KOI8-U";
-        m["koi8ru"] = "KOI8-RU";
-        m["macintosh"] = "MACINTOSH";
-        m["ucs2le"] = "UCS-2LE";
-        m["ucs2be"] = "UCS-2BE";
+        for (const std::string& setting : KnownCodepageSettings())
+            if (setting != "ansi")
+                m[AsciiLower(RemoveChar(setting, '-'))] = AsciiUpper(setting);
         return m;
     }();
     return names;

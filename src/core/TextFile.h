@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Reading a checked file as UTF-8 text.
 
@@ -8,6 +9,9 @@
 // locale's code set, Windows-1252 where that is ASCII or UTF-8, ...); "" when the setting names
 // no known code page and the text is to stay as it is.
 std::string IconvCodepageName(const std::string& setting);
+
+// The fallback code page settings offered for choice, "ansi" first.
+std::vector<std::string> KnownCodepageSettings();
 
 // Decodes file contents to UTF-8: text with a UTF-16 or UTF-32 byte-order mark is converted
 // from that encoding, a UTF-8 byte-order mark is dropped, text that is not strictly valid UTF-8

@@ -307,6 +307,9 @@ void TfrmCheckBase::BuildProgressPanel() {
     progressBar->setTextVisible(false);
     btnCancel = new QPushButton("Cancel", pnlProgress);
     btnCancel->setFixedSize(84, 22);
+    // Only the page on screen shows its button, so Esc cancels the run from either page.
+    btnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    btnCancel->setToolTip("Cancel the run (Esc)");
     connect(btnCancel, &QPushButton::clicked, this, &TfrmCheckBase::btnCancelClick);
     auto* layout = new QHBoxLayout(pnlProgress);
     layout->setContentsMargins(8, 1, 8, 1);
@@ -442,9 +445,10 @@ void TfrmCheckBase::RunFinished(bool cancelled) {
     // A check the cancel kept from starting still shows its last list, and says so.
     if (!FCheckStarted) {
         FListState = TListState::NotRun;
-        if (cancelled)
+        if (cancelled) {
             lblInfo->setText("Cancelled before this check started: the list is from its last run");
-        else
+            LogLine(CheckName() + ": cancelled before it started");
+        } else
             UpdateInfo();
     }
     SetRunning(false);

@@ -2,6 +2,7 @@
 
 #include "core/FileUtil.h"
 #include "core/Settings.h"
+#include "core/TextFile.h"
 #include "core/TextUtil.h"
 
 #include <QCheckBox>
@@ -13,13 +14,37 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <charconv>
+#include <QValidator>
+#include <limits>
 #include <vector>
 
 namespace {
+// Typing what is not a number, or a number below the minimum, is refused at the key press.
+QSpinBox* NewSpinBox(int minimum) {
+    auto* spin = new QSpinBox;
+    spin->setRange(minimum, std::numeric_limits<int>::max());
+    spin->setFixedWidth(110);
+    return spin;
+}
+
+// Whether the decoder knows a code page setting ("cp1250", "ISO-8859-2", "ansi", ...).
+bool IsKnownCodepage(const QString& name) {
+    return !IconvCodepageName(name.trimmed().toStdString()).empty();
+}
+
+// A code page name is acceptable when the decoder knows it; anything else may be on its way to
+// one while it is typed.
+class TCodepageValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return IsKnownCodepage(input) ? Acceptable : Intermediate;
+    }
+};
+
 QCheckBox* AddCheckBox(QVBoxLayout* layout, const char* caption) {
     auto* box = new QCheckBox(caption);
     layout->addWidget(box);
@@ -35,6 +60,16 @@ QLineEdit* AddEdit(QVBoxLayout* layout, const char* caption, int width) {
     layout->addWidget(edit);
     label->setBuddy(edit);
     return edit;
+}
+
+QSpinBox* AddSpinBox(QVBoxLayout* layout, const char* caption, int minimum) {
+    auto* label = new QLabel(caption);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* spin = NewSpinBox(minimum);
+    layout->addWidget(spin);
+    label->setBuddy(spin);
+    return spin;
 }
 
 QPlainTextEdit* AddMemo(QVBoxLayout* layout, const char* caption, int width, int height) {
@@ -73,23 +108,7 @@ std::vector<std::string> SplitLines(const QString& text) {
     return lines;
 }
 
-int ParsedOr(const QLineEdit* edit, int previous) {
-    int value = 0;
-    return TryParseInt32(FromQt(edit->text()), value) ? value : previous;
-}
 } // namespace
-
-bool TryParseInt32(const std::string& text, int& value) {
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return false;
-    const char* first = text.data() + start;
-    const char* last = text.data() + text.size();
-    if (*first == '+' && first + 1 != last && first[1] != '-')
-        ++first;
-    const auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() && end == last;
-}
 
 bool SaveSettings(QWidget* parent) {
     try {
@@ -142,8 +161,23 @@ void TfrmSettings::BuildGeneralSheet() {
     edExtensions =
         AddEdit(layout, "File extensions scanned when a folder is opened (comma separated):", 470);
     layout->addSpacing(12);
-    edCodepage = AddEdit(
-        layout, "Code page used for files that are not valid UTF-8 (e.g. cp1250, cp1252):", 160);
+    auto* codepageLabel = new QLabel("Code page used for files that are not valid UTF-8:");
+    layout->addWidget(codepageLabel);
+    auto* codepageRow = new QHBoxLayout;
+    cbCodepage = new QComboBox;
+    cbCodepage->setEditable(true);
+    cbCodepage->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string& codepage : KnownCodepageSettings())
+        cbCodepage->addItem(ToQt(codepage));
+    cbCodepage->setValidator(new TCodepageValidator(cbCodepage));
+    cbCodepage->setFixedWidth(160);
+    codepageLabel->setBuddy(cbCodepage);
+    lblCodepageError = new QLabel;
+    lblCodepageError->setStyleSheet("color: red");
+    codepageRow->addWidget(cbCodepage);
+    codepageRow->addWidget(lblCodepageError, 1);
+    layout->addLayout(codepageRow);
+    connect(cbCodepage, &QComboBox::editTextChanged, this, &TfrmSettings::ShowCodepageVerdict);
     layout->addSpacing(12);
     memoIgnoredPaths = AddMemo(layout,
                                "Ignored files and folders, excluded from all checks (one full "
@@ -172,8 +206,8 @@ void TfrmSettings::BuildTabOrderSheet() {
     cbTabMode->setFixedWidth(300);
     layout->addWidget(cbTabMode);
     layout->addSpacing(12);
-    edTolerance = AddEdit(
-        layout, "Tolerance in pixels (controls this close are in the same row / column):", 80);
+    spinTolerance = AddSpinBox(
+        layout, "Tolerance in pixels (controls this close are in the same row / column):", 0);
     layout->addStretch();
     pageControl->addTab(tsTabOrder, "TabOrder");
 }
@@ -202,9 +236,8 @@ void TfrmSettings::BuildSpellingSheet() {
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Minimum word length:"), 0, 0);
-    edMinLength = new QLineEdit;
-    edMinLength->setFixedWidth(50);
-    grid->addWidget(edMinLength, 0, 1);
+    spinMinLength = NewSpinBox(1);
+    grid->addWidget(spinMinLength, 0, 1);
     chbSpellSkipAllCaps = new QCheckBox("Skip ALL CAPS words");
     grid->addWidget(chbSpellSkipAllCaps, 0, 2);
     grid->addWidget(new QLabel("MixedCase identifiers:"), 1, 0);
@@ -230,7 +263,8 @@ void TfrmSettings::FormShow() {
     const TGeneralSettings& general = AppSettings.general;
     chbGeneralCheckOnOpen->setChecked(general.checkOnOpen);
     edExtensions->setText(ToQt(general.sourceExtensions));
-    edCodepage->setText(ToQt(general.fallbackCodepage));
+    cbCodepage->setEditText(ToQt(general.fallbackCodepage));
+    ShowCodepageVerdict();
     memoIgnoredPaths->setPlainText(JoinLines(general.ignoredPaths));
 
     const TTabOrderSettings& tabOrder = AppSettings.tabOrder;
@@ -239,7 +273,7 @@ void TfrmSettings::FormShow() {
     chbTabGaps->setChecked(tabOrder.checkGaps);
     chbTabVisual->setChecked(tabOrder.checkVisualOrder);
     cbTabMode->setCurrentIndex(tabOrder.mode);
-    edTolerance->setText(QString::number(tabOrder.tolerance));
+    spinTolerance->setValue(tabOrder.tolerance);
 
     const TSpellSettings& spelling = AppSettings.spelling;
     chbSpellEnabled->setChecked(spelling.enabled);
@@ -249,17 +283,35 @@ void TfrmSettings::FormShow() {
     chbSpellStrings->setChecked(spelling.checkStrings);
     chbSpellSkipCode->setChecked(spelling.skipCodeLikeComments);
     edDfmProps->setText(ToQt(spelling.dfmProperties));
-    edMinLength->setText(QString::number(spelling.minWordLength));
+    spinMinLength->setValue(spelling.minWordLength);
     chbSpellSkipAllCaps->setChecked(spelling.skipAllCaps);
     cbCamelCase->setCurrentIndex(spelling.camelCase);
     memoIgnore->setPlainText(JoinLines(spelling.ignoreWords));
 }
 
+// A value the decoder does not know is not stored in place of a working one: the dialog stays
+// open and says why beside the box.
+bool TfrmSettings::CodepageAccepted() {
+    if (ShowCodepageVerdict())
+        return true;
+    pageControl->setCurrentWidget(tsGeneral);
+    cbCodepage->setFocus();
+    return false;
+}
+
+bool TfrmSettings::ShowCodepageVerdict() {
+    const bool known = IsKnownCodepage(cbCodepage->currentText());
+    lblCodepageError->setText(known ? QString() : QString("Unknown code page"));
+    return known;
+}
+
 void TfrmSettings::btnOkClick() {
+    if (!CodepageAccepted())
+        return;
     TGeneralSettings& general = AppSettings.general;
     general.checkOnOpen = chbGeneralCheckOnOpen->isChecked();
     general.sourceExtensions = TrimControl(FromQt(edExtensions->text()));
-    general.fallbackCodepage = TrimControl(FromQt(edCodepage->text()));
+    general.fallbackCodepage = TrimControl(FromQt(cbCodepage->currentText()));
     general.ignoredPaths = SplitLines(memoIgnoredPaths->toPlainText());
 
     TTabOrderSettings& tabOrder = AppSettings.tabOrder;
@@ -268,7 +320,7 @@ void TfrmSettings::btnOkClick() {
     tabOrder.checkGaps = chbTabGaps->isChecked();
     tabOrder.checkVisualOrder = chbTabVisual->isChecked();
     tabOrder.mode = cbTabMode->currentIndex();
-    tabOrder.tolerance = ParsedOr(edTolerance, tabOrder.tolerance);
+    tabOrder.tolerance = spinTolerance->value();
 
     TSpellSettings& spelling = AppSettings.spelling;
     spelling.enabled = chbSpellEnabled->isChecked();
@@ -278,7 +330,7 @@ void TfrmSettings::btnOkClick() {
     spelling.checkStrings = chbSpellStrings->isChecked();
     spelling.skipCodeLikeComments = chbSpellSkipCode->isChecked();
     spelling.dfmProperties = TrimControl(FromQt(edDfmProps->text()));
-    spelling.minWordLength = std::max(1, ParsedOr(edMinLength, spelling.minWordLength));
+    spelling.minWordLength = spinMinLength->value();
     spelling.skipAllCaps = chbSpellSkipAllCaps->isChecked();
     spelling.camelCase = cbCamelCase->currentIndex();
     spelling.ignoreWords = SplitLines(memoIgnore->toPlainText());

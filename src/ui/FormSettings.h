@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 // Edits the general, TabOrder and spelling settings of AppSettings in place: every show fills
@@ -30,7 +31,8 @@ public:
 
     QCheckBox* chbGeneralCheckOnOpen;
     QLineEdit* edExtensions;
-    QLineEdit* edCodepage;
+    QComboBox* cbCodepage;
+    QLabel* lblCodepageError;
     QPlainTextEdit* memoIgnoredPaths;
 
     QCheckBox* chbTabEnabled;
@@ -38,7 +40,7 @@ public:
     QCheckBox* chbTabGaps;
     QCheckBox* chbTabVisual;
     QComboBox* cbTabMode;
-    QLineEdit* edTolerance;
+    QSpinBox* spinTolerance;
 
     QCheckBox* chbSpellEnabled;
     QLineEdit* edLanguages;
@@ -47,7 +49,7 @@ public:
     QCheckBox* chbSpellStrings;
     QCheckBox* chbSpellSkipCode;
     QLineEdit* edDfmProps;
-    QLineEdit* edMinLength;
+    QSpinBox* spinMinLength;
     QCheckBox* chbSpellSkipAllCaps;
     QComboBox* cbCamelCase;
     QPlainTextEdit* memoIgnore;
@@ -59,11 +61,9 @@ private:
     void BuildGeneralSheet();
     void BuildTabOrderSheet();
     void BuildSpellingSheet();
+    bool CodepageAccepted();
+    bool ShowCodepageVerdict();
 };
-
-// Reads a 32-bit signed decimal number; leading blanks are allowed, anything after the digits
-// is not.
-bool TryParseInt32(const std::string& text, int& value);
 
 // Saves AppSettings; a failure is shown as "Cannot save settings" with its reason. Returns
 // whether the file was written.

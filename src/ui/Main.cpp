@@ -7,6 +7,7 @@
 #include "project/CheckConfig.h"
 #include "project/Collector.h"
 #include "ui/CheckWorker.h"
+#include "ui/EventLoopWatch.h"
 #include "ui/FormAbout.h"
 #include "ui/FormLog.h"
 #include "ui/FormSettings.h"
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 QString ToQt(const std::string& s) {
@@ -459,6 +462,9 @@ int RunWindowMode(int argc, char** argv) {
     TfrmMain main(std::vector<std::string>(argv + 1, argv + argc));
     QObject::connect(&main, &TfrmMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.show();
+    std::unique_ptr<TEventLoopWatch> watch;
+    if (const char* report = std::getenv("QUILLMARK_EVENT_LOOP_REPORT"))
+        watch = std::make_unique<TEventLoopWatch>(report);
     if (!AppSettings.LoadProblem().empty())
         QMessageBox::warning(&main, "Settings",
                              ToQt("Settings file " + AppSettings.FileName +

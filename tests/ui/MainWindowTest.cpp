@@ -232,8 +232,8 @@ private slots:
         main.OpenProjectPath(MakeProject());
         main.miCheckAllClick();
         // Before the run's first file: nothing of the first check is reported, nothing of the
-        // second is done.
-        main.TabOrderPage()->btnCancelClick();
+        // second is done. Esc is the Cancel button's key.
+        QTest::keyClick(main.TabOrderPage()->btnCancel, Qt::Key_Escape);
         QVERIFY(WaitForRun(main.Worker()));
 
         QCOMPARE(main.TabOrderPage()->lblInfo->text(),
@@ -246,7 +246,8 @@ private slots:
         QCOMPARE(main.SpellPage()->EmptyListText(), std::string("Press F5 to run the check"));
         const QString log = main.LogWindow().memo->toPlainText();
         QVERIFY2(log.contains("TabOrder: Cancelled: findings of 0 of 3 files"), qPrintable(log));
-        QVERIFY2(!log.contains("Spelling:"), qPrintable(log));
+        QVERIFY2(log.contains("Spelling: cancelled before it started"), qPrintable(log));
+        QVERIFY2(!log.contains("Spelling: checked"), qPrintable(log));
     }
 
     void DropOpensTheFirstPath() {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 #include <functional>
@@ -26,45 +27,69 @@ private slots:
         AppSettings = TAppSettings(*FDir / "quillmark.cfg");
     }
 
-    void NumberRules_data() {
+    // Keys typed into the number boxes over the stored values (tolerance 8, minimum word length
+    // 3): what the box refuses never reaches the settings.
+    void NumbersAreRefusedWhereTheyAreTyped_data() {
         QTest::addColumn<QString>("tolerance");
         QTest::addColumn<QString>("minLength");
         QTest::addColumn<int>("storedTolerance");
         QTest::addColumn<int>("storedMinLength");
-        // Stored before: tolerance 8, minimum word length 3.
         QTest::newRow("plain numbers") << "12"
                                        << "5" << 12 << 5;
-        QTest::newRow("letters keep the old value") << "abc"
-                                                    << "x2" << 8 << 3;
-        QTest::newRow("empty keeps the old value") << ""
-                                                   << "" << 8 << 3;
-        QTest::newRow("negative tolerance stored, length raised") << "-3"
-                                                                  << "-5" << -3 << 1;
-        QTest::newRow("zero length becomes 1") << "0"
-                                               << "0" << 0 << 1;
-        QTest::newRow("leading blanks accepted") << "  7"
-                                                 << " 4" << 7 << 4;
-        QTest::newRow("trailing blanks are not a number") << "7 "
-                                                          << "4 " << 8 << 3;
+        QTest::newRow("letters are refused") << "abc"
+                                             << "x2" << 8 << 2;
+        QTest::newRow("no sign below the minimum") << "-3"
+                                                   << "-5" << 3 << 5;
+        QTest::newRow("zero is a tolerance, not a length") << "0"
+                                                           << "0" << 0 << 3;
         QTest::newRow("out of 32-bit range") << "2147483648"
-                                             << "99999999999" << 8 << 3;
-        QTest::newRow("plus sign") << "+6"
-                                   << "+-2" << 6 << 3;
+                                             << "99999999999" << 214748364 << 999999999;
     }
 
-    void NumberRules() {
+    void NumbersAreRefusedWhereTheyAreTyped() {
         QFETCH(QString, tolerance);
         QFETCH(QString, minLength);
         QFETCH(int, storedTolerance);
         QFETCH(int, storedMinLength);
         TfrmSettings dialog;
         dialog.FormShow();
-        dialog.edTolerance->setText(tolerance);
-        dialog.edMinLength->setText(minLength);
+        for (auto [box, keys] : {std::pair{dialog.spinTolerance, tolerance},
+                                 std::pair{dialog.spinMinLength, minLength}}) {
+            box->selectAll();
+            QTest::keyClicks(box, keys);
+        }
         dialog.btnOkClick();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(AppSettings.tabOrder.tolerance, storedTolerance);
         QCOMPARE(AppSettings.spelling.minWordLength, storedMinLength);
+    }
+
+    void TheCodePageIsChosenOrTypedAndAnUnknownOneIsRefused() {
+        TfrmSettings dialog;
+        dialog.FormShow();
+        QVERIFY(dialog.cbCodepage->findText("cp1252") >= 0);
+        QVERIFY(dialog.cbCodepage->findText("ansi") >= 0);
+        QCOMPARE(dialog.cbCodepage->currentText(), QString("cp1250"));
+
+        dialog.pageControl->setCurrentWidget(dialog.tsSpelling);
+        dialog.cbCodepage->setEditText("cp12500");
+        dialog.btnOkClick();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(AppSettings.general.fallbackCodepage, std::string("cp1250"));
+        QCOMPARE(dialog.lblCodepageError->text(), QString("Unknown code page"));
+        QCOMPARE(dialog.pageControl->currentWidget(), dialog.tsGeneral);
+
+        // Any spelling the decoder reads is taken as typed.
+        dialog.cbCodepage->setEditText("ISO-8859-2");
+        QCOMPARE(dialog.lblCodepageError->text(), QString());
+        dialog.btnOkClick();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(AppSettings.general.fallbackCodepage, std::string("ISO-8859-2"));
+
+        // A setting the decoder does not know is shown as such when the dialog opens.
+        AppSettings.general.fallbackCodepage = "bogus";
+        dialog.FormShow();
+        QCOMPARE(dialog.lblCodepageError->text(), QString("Unknown code page"));
     }
 
     void TextsAndListsAreTrimmed() {
@@ -130,7 +155,7 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.memoIgnoredPaths->toPlainText(), QString("/a/\n/b.cpp"));
         dialog.memoIgnoredPaths->setPlainText("/changed/");
-        dialog.edMinLength->setText("9");
+        dialog.spinMinLength->setValue(9);
         dialog.chbSpellEnabled->setChecked(false);
         dialog.pageControl->setCurrentIndex(2);
         QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -142,7 +167,7 @@ private slots:
 
         dialog.show();
         QCOMPARE(dialog.memoIgnoredPaths->toPlainText(), QString("/a/\n/b.cpp"));
-        QCOMPARE(dialog.edMinLength->text(), QString("4"));
+        QCOMPARE(dialog.spinMinLength->value(), 4);
         QVERIFY(dialog.chbSpellEnabled->isChecked());
         QCOMPARE(dialog.pageControl->currentIndex(), 2);
     }
