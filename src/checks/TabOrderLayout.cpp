@@ -76,6 +76,9 @@ void OrderInBands(const TLayoutInput& input, TTabOrderMode mode, int* first, int
         std::vector<TKey>().swap(keys);
 }
 
+// Boxes that overlap by this much still leave a strip between them.
+constexpr int64_t MaxOverlap = 2;
+
 // ---------------------------------------------------------------------------------------------
 // The layout reading. A group is a range of stops and a range of obstacles. Both are kept in
 // two orders (by top, by left); each range holds the same members in both orders, so that a
@@ -98,11 +101,13 @@ struct TRange {
 // The widest empty strips of a group along one axis.
 struct TCut {
     TAxis Axis = axRows;
-    int64_t Width = 0;                          // 0: no strip
+    int64_t Width = 0; // the empty pixels plus one (boxes that touch or barely overlap: 1); 0: none
     const std::vector<int64_t>* Ends = nullptr; // where each strip of that width ends, ascending
     // A second option that is acceptable only if the group is a grid, which is found out when
     // it matters.
     bool IfGrid = false;
+    // Columns across a narrow strip where some rows cross it: those rows are read across.
+    bool JoinRows = false;
 };
 
 class TLayoutReader {
@@ -267,13 +272,16 @@ private:
         int o = group.ObstacleBegin;
         bool first = true;
         int64_t reach = 0;
+        int64_t lastStart = 0;
         while (s < group.StopEnd || o < group.ObstacleEnd) {
             int64_t start;
             int64_t end;
             const TBox* obstacle =
                 o < group.ObstacleEnd ? &ObstacleBox(obstacles[static_cast<size_t>(o)]) : nullptr;
-            if (!obstacle || (s < group.StopEnd && Start(StopBox(stops[static_cast<size_t>(s)]),
-                                                         axis) <= clamp(Start(*obstacle, axis)))) {
+            const bool isStop =
+                !obstacle || (s < group.StopEnd && Start(StopBox(stops[static_cast<size_t>(s)]),
+                                                         axis) <= clamp(Start(*obstacle, axis)));
+            if (isStop) {
                 const TBox& box = StopBox(stops[static_cast<size_t>(s++)]);
                 start = Start(box, axis);
                 end = End(box, axis);
@@ -282,8 +290,11 @@ private:
                 end = clamp(End(*obstacle, axis));
                 ++o;
             }
-            if (!first && start > reach) {
-                const int64_t width = start - reach;
+            // Where boxes overlap by a pixel or two the designer meant them to touch. A strip
+            // must also leave a stop on either side, or the split would not divide anything.
+            if (!first && start + MaxOverlap >= reach && start > lastStart &&
+                (isStop || s < group.StopEnd)) {
+                const int64_t width = std::max<int64_t>(start - reach, 0) + 1;
                 if (allEnds)
                     allEnds->push_back(start);
                 if (width > cut.Width) {
@@ -294,6 +305,7 @@ private:
                     ends.push_back(start);
             }
             reach = first ? end : std::max(reach, end);
+            lastStart = start;
             first = false;
         }
         cut.Ends = &ends;
@@ -343,7 +355,11 @@ private:
     // The acceptable cuts, the preferred first; returns how many.
     int Options(const TRange& group, TCut (&options)[2]) {
         const TCut rows = WidestStrips(group, axRows, nullptr);
-        const TCut columns = WidestStrips(group, axColumns, nullptr);
+        TCut columns = WidestStrips(group, axColumns, nullptr);
+        // Where every row crosses the strip the stops form a grid, read either way.
+        columns.JoinRows = columns.Width > 0 && columns.Width - 1 <= FInput->Tolerance;
+        if (columns.JoinRows && !Divides(group, columns))
+            columns.JoinRows = false;
         if (rows.Width == 0 && columns.Width == 0)
             return 0;
         if (rows.Width == 0 || columns.Width == 0) {
@@ -376,7 +392,63 @@ private:
             onePerPart = onePerPart && (i == group.StopBegin || part != previous);
             previous = part;
         }
+        FJoinedRows.clear();
+        if (cut.JoinRows && JoinRowsAcross(group))
+            onePerPart = false;
         return onePerPart;
+    }
+
+    // A row whose stops line up exactly (the same Top and Bottom) on both sides of a column
+    // strip no wider than the tolerance is read across it, as a row: the stops beyond the strip
+    // join the part where the row begins. The joined rows go to FJoinedRows; whether any stop
+    // moved.
+    bool JoinRowsAcross(const TRange& group) {
+        FRowKeys.clear();
+        for (int i = group.StopBegin; i < group.StopEnd; ++i) {
+            const int stop = FStops[soTop][static_cast<size_t>(i)];
+            const TBox& box = StopBox(stop);
+            FRowKeys.push_back({box.Top, box.Bottom, FPartOfStop[static_cast<size_t>(stop)], stop});
+        }
+        SortSmall(FRowKeys.begin(), FRowKeys.end(), std::less<>());
+        for (size_t k = 1; k < FRowKeys.size(); ++k) {
+            const TRowKey& previous = FRowKeys[k - 1];
+            const TRowKey& key = FRowKeys[k];
+            if (key.Top != previous.Top || key.Bottom != previous.Bottom ||
+                key.Part > previous.Part + 1)
+                continue;
+            const size_t joined = FPartOfStop[static_cast<size_t>(previous.Stop)];
+            size_t& part = FPartOfStop[static_cast<size_t>(key.Stop)];
+            if (part == joined)
+                continue;
+            part = joined;
+            if (FJoinedRows.empty() || FJoinedRows.back().Top != key.Top ||
+                FJoinedRows.back().Bottom != key.Bottom)
+                FJoinedRows.push_back({key.Top, key.Bottom, joined, key.Part});
+            FJoinedRows.back().LastPart = key.Part;
+        }
+        return !FJoinedRows.empty();
+    }
+
+    // Whether the cut leaves stops in more than one part; assigns the parts.
+    bool Divides(const TRange& group, const TCut& cut) {
+        AssignParts(group, cut);
+        const size_t first =
+            FPartOfStop[static_cast<size_t>(FStops[soTop][static_cast<size_t>(group.StopBegin)])];
+        for (int i = group.StopBegin + 1; i < group.StopEnd; ++i)
+            if (FPartOfStop[static_cast<size_t>(FStops[soTop][static_cast<size_t>(i)])] != first)
+                return true;
+        return false;
+    }
+
+    // The part of an obstacle under the cut: where it starts, or the part of the joined row it
+    // lies in, so that the labels of a row stay with it.
+    size_t PartOfObstacle(const TBox& box, const TCut& cut) const {
+        const size_t part = PartOf(Start(box, cut.Axis), *cut.Ends);
+        for (const TJoinedRow& row : FJoinedRows)
+            if (box.Top >= row.Top && box.Bottom <= row.Bottom && part > row.Part &&
+                part <= row.LastPart)
+                return row.Part;
+        return part;
     }
 
     // Whether the stops, taken in rank order, never go back to an earlier part; assigns the
@@ -409,7 +481,7 @@ private:
         FObstaclePartEnds.assign(parts + 1, 0);
         for (int i = group.ObstacleBegin; i < group.ObstacleEnd; ++i) {
             const int obstacle = FObstacles[axRows][static_cast<size_t>(i)];
-            const size_t part = PartOf(Start(ObstacleBox(obstacle), cut.Axis), *cut.Ends);
+            const size_t part = PartOfObstacle(ObstacleBox(obstacle), cut);
             FPartOfObstacle[static_cast<size_t>(obstacle)] = part;
             ++FObstaclePartEnds[part + 1];
         }
@@ -525,6 +597,23 @@ private:
     std::vector<int> FSorted;
     std::vector<int> FBand;
     std::vector<std::pair<int, size_t>> FRanked;
+    struct TRowKey {
+        int64_t Top;
+        int64_t Bottom;
+        size_t Part;
+        int Stop;
+        bool operator<(const TRowKey& o) const {
+            return std::tie(Top, Bottom, Part, Stop) < std::tie(o.Top, o.Bottom, o.Part, o.Stop);
+        }
+    };
+    std::vector<TRowKey> FRowKeys;
+    struct TJoinedRow {
+        int64_t Top;
+        int64_t Bottom;
+        size_t Part;     // where the row begins
+        size_t LastPart; // the last part it reaches
+    };
+    std::vector<TJoinedRow> FJoinedRows;
 };
 
 // One reader per thread, so that its lists are allocated once; after a large container they

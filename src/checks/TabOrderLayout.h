@@ -51,7 +51,10 @@ struct TLayoutInput {
 // horizontal strips (no box reaches into them) give rows read top to bottom, vertical strips
 // columns read left to right; every part is read the same way in turn, and parts without stops
 // are dropped. Obstacles count only within the extent of the group's stops, so that a label
-// beside (or above) the fields makes no strip between itself and them. Where the widest
+// beside (or above) the fields makes no strip between itself and them. Boxes that touch or
+// overlap by a pixel or two leave a strip. A column strip no wider than the tolerance that some
+// rows cross (stops with the same Top and Bottom on both sides) leaves those rows, with the
+// labels inside them, in the column they begin in. Where the widest
 // horizontal and vertical strips differ by no more than the tolerance, or where the group is a
 // grid (cut at all its strips, at least two rows and two columns hold two stops or more, and no
 // two stops share a cell), either reading is acceptable, and the one under which the stops come

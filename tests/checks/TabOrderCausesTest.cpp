@@ -108,6 +108,15 @@ TEST(TabOrderCauses, BlocksAreReadAsAPersonReadsThem) {
               }));
 }
 
+// Rows that run on under a column beside them, read across a strip of a few pixels; sliders
+// whose boxes below overlap them by a pixel, still a row of their own; a grid of check boxes
+// a few pixels apart, every row crossing the strip, still read by columns.
+TEST(TabOrderCauses, RowsAreReadAcrossNarrowStripsAndTinyOverlaps) {
+    EXPECT_EQ(Seen(CheckFixture("rows.dfm")),
+              (std::vector<TSeen>{
+                  {193, fsWarning, "grpReal: TGroupBox", Visual("edRLeft", "edRRight", 3)}}));
+}
+
 // 3. Inherited forms: without the ancestor no verdict; with it, positions and TabOrder values
 // the form does not store come from the ancestor, and the real problems show.
 TEST(TabOrderCauses, InheritedFormsTakeWhatTheyDoNotStoreFromTheirAncestor) {

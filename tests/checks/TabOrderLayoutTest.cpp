@@ -105,6 +105,35 @@ TEST(TabOrderLayout, StripsWithinTheToleranceAcceptEitherReading) {
     EXPECT_EQ(PossibleFirstStops(Input(boxes)), (TOrder{0}));
 }
 
+TEST(TabOrderLayout, BoxesOverlappingByAPixelOrTwoStillLeaveAStrip) {
+    // Two sliders 7 pixels apart, a box below each that reaches into it: up to 2 pixels the
+    // rows stay a reading (sliders, then boxes); beyond only the columns are.
+    const struct {
+        int Overlap;
+        TOrder Expected;
+    } cases[] = {{0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {2, {0, 1, 2, 3}}, {3, {0, 2, 1, 3}}};
+    for (const auto& c : cases) {
+        const std::vector<TB> boxes{{16, 20, 41, 89},
+                                    {64, 20, 41, 89},
+                                    {28, 109 - c.Overlap, 17, 17},
+                                    {76, 109 - c.Overlap, 17, 17}};
+        EXPECT_EQ(Expected(Input(boxes)), c.Expected) << c.Overlap;
+    }
+}
+
+TEST(TabOrderLayout, RowsCrossingANarrowColumnStripAreReadAcross) {
+    // Two fields in a column beside a check box; the lower field's row runs on across the
+    // 5-pixel strip to an edit exactly in line with it, which is read with that row.
+    const std::vector<TB> boxes{
+        {85, 16, 94, 21}, {85, 40, 94, 21}, {200, 40, 17, 21}, {184, 15, 100, 17}};
+    EXPECT_EQ(Expected(Input(boxes)), (TOrder{0, 1, 2, 3}));
+    // A pixel out of line, or a strip wider than the tolerance: two columns again.
+    std::vector<TB> offLine = boxes;
+    offLine[2].Top = 41;
+    EXPECT_EQ(Expected(Input(offLine)), (TOrder{0, 1, 3, 2}));
+    EXPECT_EQ(Expected(Input(boxes, {}, tomLayout, 4)), (TOrder{0, 1, 3, 2}));
+}
+
 TEST(TabOrderLayout, LabelsAreObstacles) {
     // A wide caption under the first row cuts the strip between the columns.
     const std::vector<TB> row{{0, 0, 100, 17}, {150, 0, 100, 17}, {0, 46, 100, 21}};
