@@ -16,13 +16,16 @@ struct TSettingsLists {
     std::vector<std::string> RecentFolders;
 };
 
-// The file's list without the entries removed here, then the entries added here, each once.
+// A side that changed nothing since loading takes the other side's list. Otherwise the file's
+// list without the entries removed here, then the entries added here; each once.
 std::vector<std::string> MergeListChanges(const std::vector<std::string>& loaded,
                                           const std::vector<std::string>& current,
                                           const std::vector<std::string>& onDisk);
 
-// A recent list, oldest first: the file's entries that were neither removed nor used here, then
-// this program's list in its own order, since its latest use is the newest.
+// A recent list, oldest first. A side that changed nothing since loading takes the other side's
+// list. Otherwise the file's entries that were neither removed nor held here, then this
+// program's list in its own order, since its latest use is the newest, without the entries the
+// file no longer holds unless they were used here since loading; each once.
 std::vector<std::string> MergeRecentChanges(const std::vector<std::string>& loaded,
                                             const std::vector<std::string>& current,
                                             const std::vector<std::string>& onDisk);
