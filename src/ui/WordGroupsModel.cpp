@@ -4,6 +4,8 @@
 #include "ui/FindingsModel.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 // Group rows carry no id; a finding's row carries its group's place plus one.

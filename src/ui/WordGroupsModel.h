@@ -4,7 +4,6 @@
 
 #include <QAbstractItemModel>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class TFindingsModel;
