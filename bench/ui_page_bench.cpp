@@ -1,11 +1,15 @@
 // A check page holding 100,000 findings: re-filtering after one typed character, re-sorting
 // after a column click, how many rows the list builds when it is scrolled, and what a batch of
-// findings costs when it arrives at a list that long.
+// findings costs when it arrives at a list that long; and the Spelling page grouped by word over
+// 50,000 findings: switching the grouping on, re-filtering and re-sorting while it is on.
 #include "core/TextUtil.h"
 #include "ui/FindingsModel.h"
+#include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
+#include "ui/WordGroupsModel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -175,6 +179,76 @@ BENCHMARK(BM_AppendBatchToALongList)
     ->Arg(1000)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+// Spelling findings as a large project's first run brings them: 50,000 findings of 5,000 distinct
+// words, a few words very often and most words rarely.
+std::vector<TFinding> MakeSpellingFindings(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::string> words;
+    for (int i = 0; i < 5000; ++i)
+        words.push_back(Format("%sword%d", i % 2 ? "X" : "", i));
+    std::vector<TFinding> findings = MakeFindings(count, seed);
+    for (TFinding& finding : findings) {
+        // Squaring a uniform number makes small places (frequent words) far more likely.
+        const double uniform = std::uniform_real_distribution<double>(0, 1)(random);
+        finding.Word = words[static_cast<size_t>(uniform * uniform * 4999)];
+        finding.Category = fcSpelling;
+        finding.Message = "Unknown word \"" + finding.Word + "\"";
+    }
+    return findings;
+}
+
+constexpr int GroupedFindingCount = 50000;
+
+std::unique_ptr<TfrmSpellCheck> MakeSpellPage() {
+    static const std::vector<std::string> files;
+    static const TFindingList collected;
+    auto page = std::make_unique<TfrmSpellCheck>();
+    page->SetProject(ProjectFile, files, collected);
+    page->Model().Append(MakeSpellingFindings(GroupedFindingCount, 42));
+    page->resize(900, 600);
+    page->show();
+    page->ApplyFilter();
+    return page;
+}
+
+void BM_GroupByWordSwitchedOn(benchmark::State& state) {
+    const std::unique_ptr<TfrmSpellCheck> page = MakeSpellPage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        page->chbGroupByWord->setChecked(false);
+        state.ResumeTiming();
+        page->chbGroupByWord->setChecked(true);
+        QCoreApplication::processEvents();
+    }
+    state.counters["findings"] = page->Model().ShownCount();
+    state.counters["groups"] = page->Groups().GroupCount();
+}
+BENCHMARK(BM_GroupByWordSwitchedOn)->Unit(benchmark::kMillisecond);
+
+// Every typed character regroups the findings the filter lets through.
+void BM_RefilterWhileGroupedByWord(benchmark::State& state) {
+    const std::unique_ptr<TfrmSpellCheck> page = MakeSpellPage();
+    page->chbGroupByWord->setChecked(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        page->edFilter->setText("module1");
+        state.ResumeTiming();
+        page->edFilter->setText("module12");
+        QCoreApplication::processEvents();
+    }
+    state.counters["groups"] = page->Groups().GroupCount();
+}
+BENCHMARK(BM_RefilterWhileGroupedByWord)->Unit(benchmark::kMillisecond);
+
+void BM_ResortWhileGroupedByWord(benchmark::State& state) {
+    const std::unique_ptr<TfrmSpellCheck> page = MakeSpellPage();
+    page->chbGroupByWord->setChecked(true);
+    for (auto _ : state) {
+        page->lvFindingsColumnClick(lcLine);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ResortWhileGroupedByWord)->Unit(benchmark::kMillisecond);
 } // namespace
 
 // Qt wants its application object made first and gone last, so this program has its own main.

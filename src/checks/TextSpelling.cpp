@@ -17,11 +17,16 @@ std::string WithoutAccelerators(const std::string& text) {
     return RemoveChar(text, '&');
 }
 
-void SpellObject(const TDfmObject& obj, const std::string& fileName,
+// pathPrefix is the object's property path up to the property name (see TPropertyPatterns);
+// formPrefix is the form's part of it, "" above the form, in the file's synthetic root.
+void SpellObject(const TDfmObject& obj, const std::string& formPrefix,
+                 const std::string& pathPrefix, const std::string& fileName,
                  const TTextSpellingOptions& options, TSpellChecker& speller,
                  TFindingList& findings) {
     for (const auto& prop : obj.Props) {
-        if (!IsWantedProperty(options, prop->Name))
+        if (!IsWantedProperty(options, prop->Name) ||
+            (!options.IgnoreProperties.Empty() &&
+             options.IgnoreProperties.Matches(pathPrefix + prop->Name)))
             continue;
         const std::string context = obj.Name + "." + prop->Name;
         if (prop->Kind == pkString) {
@@ -34,8 +39,11 @@ void SpellObject(const TDfmObject& obj, const std::string& fileName,
                           options.Words, speller, findings);
         }
     }
-    for (const auto& child : obj.Children)
-        SpellObject(*child, fileName, options, speller, findings);
+    for (const auto& child : obj.Children) {
+        const std::string childPath = formPrefix + child->Name + ".";
+        SpellObject(*child, formPrefix.empty() ? childPath : formPrefix, childPath, fileName,
+                    options, speller, findings);
+    }
 }
 } // namespace
 
@@ -43,7 +51,7 @@ void SpellFormTexts(const TDfmObject& root, const std::string& fileName,
                     const TTextSpellingOptions& options, TSpellChecker& speller,
                     TFindingList& findings) {
     if (options.CheckDfm)
-        SpellObject(root, fileName, options, speller, findings);
+        SpellObject(root, "", "", fileName, options, speller, findings);
 }
 
 void SpellSourceTexts(std::string_view text, const std::string& fileName,

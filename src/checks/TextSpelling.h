@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks/PropertyPatterns.h"
 #include "checks/SpellCheck.h"
 #include "core/Findings.h"
 
@@ -19,6 +20,8 @@ struct TTextSpellingOptions {
     bool SkipCodeLikeComments = true;
     // Form properties whose texts are spelled, compared without regard to ASCII case.
     std::vector<std::string> DfmProperties;
+    // Wanted properties whose texts are left alone all the same.
+    TPropertyPatterns IgnoreProperties;
     TSpellOptions Words;
 
     bool SpellsSources() const { return CheckComments || CheckStrings; }

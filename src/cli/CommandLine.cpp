@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "project/CheckConfig.h"
 #include "project/Collector.h"
+#include "project/ProjectSettings.h"
 #include "project/Runner.h"
 
 #include <charconv>
@@ -34,6 +35,8 @@ constexpr const char* HelpText =
     "                         neither printed nor counted\n"
     "  --baseline FILE        findings recorded in FILE are neither printed nor counted\n"
     "  --write-baseline FILE  record the findings of this run in FILE\n"
+    "  --words                the spelling check only, printed as its unknown words, each\n"
+    "                         once: COUNT WORD FILE(LINE), most frequent first\n"
     "  --help                 print this text\n"
     "  --version              print the program's version\n"
     "\n"
@@ -128,6 +131,8 @@ bool ReadSwitch(const std::string& arg, TCommandLine& command) {
         command.DoSpelling = false;
     else if (arg == "--spell")
         command.DoTabOrder = false;
+    else if (arg == "--words")
+        command.Words = true;
     else if (arg == "--help")
         command.Help = true;
     else if (arg == "--version")
@@ -135,6 +140,16 @@ bool ReadSwitch(const std::string& arg, TCommandLine& command) {
     else
         return false;
     return true;
+}
+
+// The word list is made of the spelling check's findings alone, in a shape of its own.
+bool TakeWordsOption(TCommandLine& command, std::string& error) {
+    if (!command.DoSpelling)
+        error = "--words lists the words of the spelling check; it cannot go with --tab";
+    else if (command.Format != TOutputFormat::Text)
+        error = "--words prints a list of its own; it cannot go with --format";
+    command.DoTabOrder = false;
+    return error.empty();
 }
 
 void WarnUnknown(const std::vector<std::string>& unknown) {
@@ -151,11 +166,22 @@ TReportOptions MakeReportOptions(const TCommandLine& command, const std::string&
     options.Print.WorkingFolder = CurrentDir();
     options.Print.Colour = WantsColour();
     options.Print.ToolVersion = Version;
+    options.ListWords = command.Words;
     if (!command.BaselineFile.empty())
         options.Baseline = TBaseline::Load(ExpandPath(command.BaselineFile));
     if (!command.WriteBaselineFile.empty())
         options.WriteBaselineFile = ExpandPath(command.WriteBaselineFile);
     return options;
+}
+
+// The summary names the project files in force, so that a run that reports less than expected
+// says why.
+std::vector<std::string> ProjectLogLines(const TProjectSettings& project,
+                                         std::vector<std::string> lines) {
+    for (const std::string* file : {&project.WordsFile, &project.SettingsFile})
+        if (!file->empty())
+            lines.insert(lines.begin(), "Project settings: " + PrintableText(*file));
+    return lines;
 }
 
 int CheckPath(const TCommandLine& command, TOutputStream& output) {
@@ -167,9 +193,13 @@ int CheckPath(const TCommandLine& command, TOutputStream& output) {
         return 3;
     }
     TFindingReport report(MakeReportOptions(command, path), output);
-    TCheckConfig config = MakeCheckConfig(AppSettings);
+    const TProjectSettings project =
+        LoadProjectSettings(path, AppSettings.general.fallbackCodepage);
+    TCheckConfig config = MakeProjectCheckConfig(AppSettings, project);
     config.DoTabOrder = command.DoTabOrder;
     config.DoSpelling = command.DoSpelling;
+    for (const TFinding& finding : project.Findings)
+        report.Add(finding);
     const TCollection collection = Collect(path, config.Collect);
     auto reportAll = [&](const TFindingList& findings) {
         for (int i = 0; i < findings.Count(); ++i)
@@ -198,7 +228,7 @@ int CheckPath(const TCommandLine& command, TOutputStream& output) {
     progress.Erase();
     const std::optional<int> groupProjects =
         collection.Group ? std::optional<int>(collection.ProjectsRead) : std::nullopt;
-    report.Finish(totals.LogLines(), groupProjects);
+    report.Finish(ProjectLogLines(project, totals.LogLines()), groupProjects);
     output.Flush();
     return report.ExitStatus();
 }
@@ -256,6 +286,8 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& arg
             command.Unknown.push_back(args[i]);
         }
     }
+    if (command.Words && !TakeWordsOption(command, error))
+        return std::nullopt;
     return command;
 }
 

@@ -19,6 +19,8 @@ struct TCommandLine {
     TFindingSeverity MinSeverity = fsInfo;
     std::string BaselineFile;
     std::string WriteBaselineFile;
+    // Lists the unknown words of the spelling check instead of the findings.
+    bool Words = false;
     bool Help = false;
     bool Version = false;
     // Arguments that mean nothing here; callers may pass them, so they only earn a warning.

@@ -13,17 +13,28 @@ void TFindingReport::Add(const TFinding& finding) {
         FRecorded.push_back(identity);
     if (FOptions.Baseline && FOptions.Baseline->Takes(identity))
         return;
-    FOutput.Write(FPrinter.Print(finding));
+    Print(finding);
     FCounts.Add(finding);
+}
+
+void TFindingReport::Print(const TFinding& finding) {
+    if (!FOptions.ListWords)
+        FOutput.Write(FPrinter.Print(finding));
+    else if (!finding.Word.empty())
+        FWords.Add(finding);
+    else
+        std::fputs(FPrinter.Print(finding).c_str(), stderr);
 }
 
 void TFindingReport::Finish(const std::vector<std::string>& logLines,
                             std::optional<int> groupProjects) {
     FOutput.Write(FPrinter.Ending());
+    for (const TWordEntry& entry : FWords.MostFrequentFirst())
+        FOutput.Write(WordLine(entry));
     std::string summary = SummaryText(logLines, FCounts, groupProjects);
     if (FOptions.Baseline)
         summary += BaselineSummaryText(FOptions.Baseline->Taken(), FOptions.Baseline->Untaken());
-    if (SummaryToStandardError(FOptions.Format)) {
+    if (FOptions.ListWords || SummaryToStandardError(FOptions.Format)) {
         FOutput.Flush();
         std::fputs(summary.c_str(), stderr);
     } else {

@@ -4,6 +4,7 @@
 #include "cli/FindingOutput.h"
 #include "cli/OutputFormat.h"
 #include "cli/OutputStream.h"
+#include "cli/WordTally.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct TReportOptions {
     std::optional<TBaseline> Baseline;
     // Where the findings of the run are recorded as a baseline; "" for nowhere.
     std::string WriteBaselineFile;
+    // Standard output gets the unknown words, each once (see TWordTally), instead of the
+    // findings; findings without a word and the summary go to standard error.
+    bool ListWords = false;
 };
 
 class TFindingReport {
@@ -34,9 +38,12 @@ public:
     int ExitStatus() const { return FCounts.Total() > 0 ? 1 : 0; }
 
 private:
+    void Print(const TFinding& finding);
+
     TReportOptions FOptions;
     TOutputStream& FOutput;
     TFindingPrinter FPrinter;
     TFindingCounts FCounts;
     std::vector<TFindingIdentity> FRecorded;
+    TWordTally FWords;
 };

@@ -67,6 +67,15 @@ constexpr std::array Rules{
               "A folder inside the checked tree could not be opened, so its files were not "
               "checked.",
               "Check the folder's permissions, or ignore it in the settings."},
+    TRuleInfo{TRule::ProjectSettingsNotRead, "QM3009", "Project settings cannot be read",
+              "The project's .quillmark.json or .quillmark-words.txt could not be read or "
+              "parsed; the run used the user's own settings and no project words.",
+              "Fix the file; the message says where the parser stopped."},
+    TRuleInfo{TRule::ProjectSettingRefused, "QM3010", "Project setting not taken",
+              "A project settings file comes with the checked code, so keys that could start a "
+              "program, open files outside the project or change the user's window are not "
+              "taken from it.",
+              "Remove the key from .quillmark.json; set it in your own settings file instead."},
 };
 
 } // namespace

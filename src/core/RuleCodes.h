@@ -25,6 +25,8 @@ enum class TRule {
     ProjectEntryWithMacro,
     NoProjectEntries,
     FolderNotRead,
+    ProjectSettingsNotRead,
+    ProjectSettingRefused,
 };
 
 struct TRuleInfo {

@@ -80,13 +80,6 @@ bool KeepUsedContainers(int depth, TJson::parse_event_t event, TJson& /*parsed*/
     return !opensContainer || depth <= DeepestUsedContainer;
 }
 
-// The parser's message without its exception id: "parse error at line 3, column 1: ...".
-std::string JsonErrorText(const TJson::exception& error) {
-    const std::string text = error.what();
-    const size_t idEnd = text.find("] ");
-    return idEnd == std::string::npos ? text : text.substr(idEnd + 2);
-}
-
 void ReadIntList(const TJson& object, const char* key, std::vector<int>& target) {
     const TJson* member = FindMember(object, key);
     if (!member || !member->is_array())
@@ -102,6 +95,12 @@ void ReadIntList(const TJson& object, const char* key, std::vector<int>& target)
 }
 
 } // namespace
+
+std::string JsonErrorText(const TJson::exception& error) {
+    const std::string text = error.what();
+    const size_t idEnd = text.find("] ");
+    return idEnd == std::string::npos ? text : text.substr(idEnd + 2);
+}
 
 TJson TfrmMainSettings::ToJson() const {
     TJson result = TJson::object();
@@ -187,6 +186,7 @@ TJson TSpellSettings::ToJson() const {
     result["camelCase"] = camelCase;
     result["maxSuggestions"] = maxSuggestions;
     result["ignoreWords"] = ignoreWords;
+    result["ignoreProperties"] = ignoreProperties;
     return result;
 }
 
@@ -205,6 +205,7 @@ void TSpellSettings::FromJson(const TJson& value) {
     ReadInt(value, "camelCase", camelCase);
     ReadInt(value, "maxSuggestions", maxSuggestions);
     ReadStringList(value, "ignoreWords", ignoreWords);
+    ReadStringList(value, "ignoreProperties", ignoreProperties);
     if (minWordLength < 1)
         minWordLength = 1;
     if (camelCase < 0 || camelCase > 1)
@@ -320,15 +321,19 @@ std::string TAppSettings::ToText() const {
     return root.dump(2, ' ', false, TJson::error_handler_t::replace);
 }
 
-std::string TAppSettings::FromText(const std::string& text) {
-    TJson root;
+std::string ParseSettingsText(const std::string& text, TJson& root) {
     try {
         root = TJson::parse(text, KeepUsedContainers);
     } catch (const TJson::exception& error) {
         return JsonErrorText(error);
     }
-    if (!root.is_object())
-        return "it does not hold a JSON object";
+    return root.is_object() ? "" : "it does not hold a JSON object";
+}
+
+std::string TAppSettings::FromText(const std::string& text) {
+    TJson root;
+    if (std::string problem = ParseSettingsText(text, root); !problem.empty())
+        return problem;
     if (const TJson* value = FindMember(root, "frmMain"))
         frmMain.FromJson(*value);
     if (const TJson* value = FindMember(root, "mruProjects"))

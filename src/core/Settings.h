@@ -73,6 +73,8 @@ public:
     int camelCase = 0;
     int maxSuggestions = 8;
     std::vector<std::string> ignoreWords;
+    // Form texts left unspelled, by property path ("frmMain.lblCopyright.Caption", "*.Hint").
+    std::vector<std::string> ignoreProperties;
 
     TJson ToJson() const;
     void FromJson(const TJson& value);
@@ -138,6 +140,13 @@ private:
     // The lists as the file held them at the last Load or Save; none before the first.
     std::optional<TSettingsLists> FFileLists;
 };
+
+// The parser's message without its exception id: "parse error at line 3, column 1: ...".
+std::string JsonErrorText(const TJson::exception& error);
+
+// Parses the text of a settings file, dropping the containers nested deeper than any key uses;
+// returns why the text is not a settings file ("" when it is one).
+std::string ParseSettingsText(const std::string& text, TJson& root);
 
 // The settings of the running program.
 extern TAppSettings AppSettings;

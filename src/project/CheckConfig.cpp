@@ -29,6 +29,7 @@ TTextSpellingOptions TextSpellingOptions(const TSpellSettings& s) {
     options.CheckStrings = s.checkStrings;
     options.SkipCodeLikeComments = s.skipCodeLikeComments;
     options.DfmProperties = CommaList(s.dfmProperties);
+    options.IgnoreProperties = TPropertyPatterns(s.ignoreProperties);
     options.Words.MinWordLength = s.minWordLength;
     options.Words.SkipAllCaps = s.skipAllCaps;
     options.Words.CamelCase = s.camelCase == 1 ? ccSplit : ccSkip;

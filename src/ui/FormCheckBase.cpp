@@ -224,6 +224,9 @@ void TfrmCheckBase::BuildTopPanel() {
     btnExport->setFixedSize(110, 25);
     connect(btnExport, &QPushButton::clicked, this, &TfrmCheckBase::btnExportClick);
     lblInfo = new QLabel(pnlTop);
+    // A long line (a project's settings files, a file being checked) is cut, rather than
+    // making the window wider.
+    lblInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(16);
@@ -240,7 +243,14 @@ void TfrmCheckBase::BuildTopPanel() {
     layout->setContentsMargins(8, 4, 8, 2);
     layout->setSpacing(4);
     layout->addLayout(controls);
-    layout->addWidget(lblInfo);
+    FInfoRow = new QHBoxLayout;
+    FInfoRow->setSpacing(16);
+    FInfoRow->addWidget(lblInfo, 1);
+    layout->addLayout(FInfoRow);
+}
+
+void TfrmCheckBase::AddInfoRowControl(QWidget* control) {
+    FInfoRow->addWidget(control);
 }
 
 void TfrmCheckBase::BuildFindingsList() {
@@ -335,6 +345,7 @@ void TfrmCheckBase::BuildPopupMenu() {
 void TfrmCheckBase::SetProject(const std::string& path, const std::vector<std::string>& files,
                                const TFindingList& collected) {
     FProjectPath = path;
+    ReloadProject();
     FFiles = &files;
     FCollected = CopyOf(collected);
     FProjectFiles = std::unordered_set<std::string>(files.begin(), files.end());
@@ -342,11 +353,17 @@ void TfrmCheckBase::SetProject(const std::string& path, const std::vector<std::s
     FModel->Clear();
     FModel->SetBaseFolder(DirExists(path) ? IncludeTrailingSlash(path) : FolderOf(path));
     ClearResults();
+    UpdateInfo();
+}
+
+void TfrmCheckBase::ReloadProject() {
+    FProject = LoadProjectSettings(FProjectPath, AppSettings.general.fallbackCodepage);
 }
 
 void TfrmCheckBase::ClearResults() {
     FModel->Clear();
     FModel->Append(FCollected);
+    FModel->Append(FProject.Findings);
     ApplyFilter();
 }
 
@@ -375,7 +392,9 @@ bool TfrmCheckBase::ReadyToRun() {
 }
 
 TCheckJob TfrmCheckBase::MakeJob() {
-    TCheckConfig config = MakeCheckConfig(AppSettings);
+    // The files may have changed since the project was opened, by hand or by a pull.
+    ReloadProject();
+    TCheckConfig config = MakeProjectCheckConfig(AppSettings, FProject);
     config.DoTabOrder = CheckKind() == TCheckKind::TabOrder;
     config.DoSpelling = CheckKind() == TCheckKind::Spelling;
     FRunner = std::make_shared<TCheckRunner>(std::move(config));
@@ -488,7 +507,6 @@ void TfrmCheckBase::lvFindingsColumnClick(int column) {
     ShownListChanged();
 }
 
-// The selection went with the old rows.
 void TfrmCheckBase::ShownListChanged() {
     memoDetails->clear();
     const std::string empty = EmptyListText();
@@ -652,15 +670,20 @@ void TfrmCheckBase::BuildIgnoreFolderMenu(const TFinding* finding) {
 }
 
 void TfrmCheckBase::ShowPopupAtCurrentRow() {
-    const QModelIndex current = lvFindings->currentIndex();
-    const QRect row = current.isValid() ? lvFindings->visualRect(current) : QRect();
+    QAbstractItemView* view = FindingsView();
+    const QModelIndex current = view->currentIndex();
+    const QRect row = current.isValid() ? view->visualRect(current) : QRect();
     pmFindingsPopup();
     pmFindings->popup(
-        lvFindings->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0)));
+        view->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0)));
+}
+
+QAbstractItemView* TfrmCheckBase::FindingsView() const {
+    return lvFindings;
 }
 
 bool TfrmCheckBase::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lvFindings && event->type() == QEvent::KeyPress &&
+    if (watched == FindingsView() && event->type() == QEvent::KeyPress &&
         HandleListKey(static_cast<const QKeyEvent&>(*event)))
         return true;
     return QWidget::eventFilter(watched, event);
@@ -682,12 +705,16 @@ bool TfrmCheckBase::HandleListKey(const QKeyEvent& key) {
     return true;
 }
 
-bool TfrmCheckBase::BeginIgnoreAction(const TFindingPredicate& hides) {
+bool TfrmCheckBase::ConfirmHiding(const TFindingPredicate& hides) {
     const int hidden = FModel->CountShown(hides);
-    if (hidden > HidingWithoutAsking &&
-        QMessageBox::question(this, "Ignore",
-                              ToQt(Format("This hides %d findings. Ignore them?", hidden))) !=
-            QMessageBox::Yes)
+    return hidden <= HidingWithoutAsking ||
+           QMessageBox::question(this, "Ignore",
+                                 ToQt(Format("This hides %d findings. Ignore them?", hidden))) ==
+               QMessageBox::Yes;
+}
+
+bool TfrmCheckBase::BeginIgnoreAction(const TFindingPredicate& hides) {
+    if (!ConfirmHiding(hides))
         return false;
     if (OnIgnoreListChanging)
         OnIgnoreListChanging(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Findings.h"
+#include "project/ProjectSettings.h"
 #include "ui/CheckKind.h"
 #include "ui/FindingsModel.h"
 
@@ -12,8 +13,10 @@
 #include <unordered_set>
 #include <vector>
 
+class QAbstractItemView;
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -63,6 +66,9 @@ public:
     const TFindingsModel& Model() const { return *FModel; }
     // The runner of the last run; nullptr before the first.
     TCheckRunner* Runner() const { return FRunner.get(); }
+    // The open project's settings, read when it was opened and again for every run.
+    const TProjectSettings& Project() const { return FProject; }
+    const std::string& ProjectPath() const { return FProjectPath; }
 
     TPageEvent OnStateChanged;
     // Just before an ignore action changes the ignored paths or words: the moment to keep them
@@ -77,7 +83,7 @@ public:
     void StoreLayout();
     void FocusFilter();
     // Selects the finding step rows below (above, when negative) the current one.
-    void GoToFinding(int step);
+    virtual void GoToFinding(int step);
     // The export file offered at first: "<project>-<check>.csv" in the project folder.
     std::string SuggestedExportName() const;
     void ExportTo(const std::string& fileName);
@@ -99,9 +105,9 @@ public:
     void ClearResults();
     void SetRunning(bool value);
     // The current finding when it is selected, else the first selected one.
-    const TFinding* SelectedFinding() const;
+    virtual const TFinding* SelectedFinding() const;
     // Every selected finding, in display order.
-    std::vector<const TFinding*> SelectedFindings() const;
+    virtual std::vector<const TFinding*> SelectedFindings() const;
     bool IsProjectFile(const std::string& fileName) const;
     void BuildIgnoreFolderMenu(const TFinding* finding);
 
@@ -144,14 +150,23 @@ protected:
     // Before an ignore action: asks when it would hide over a thousand shown findings, and
     // gives the main window its chance to keep the lists for an undo. False: leave it.
     bool BeginIgnoreAction(const TFindingPredicate& hides);
+    // The question alone, for actions that change no list the undo keeps.
+    bool ConfirmHiding(const TFindingPredicate& hides);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The view the user works in: the list, unless a page shows its findings otherwise.
+    virtual QAbstractItemView* FindingsView() const;
+    // Puts a control at the end of the info line's row.
+    void AddInfoRowControl(QWidget* control);
+    // After every change of what the list shows; the selection went with the old rows.
+    virtual void ShownListChanged();
+    // Reads the project's settings files anew.
+    void ReloadProject();
 
 private:
     void BuildTopPanel();
     void BuildFindingsList();
     void BuildProgressPanel();
     void BuildPopupMenu();
-    void ShownListChanged();
     void AddIgnoredPath(const std::string& path);
     void ShowSourceLine(const TFinding& finding);
     void ShowPopupAtCurrentRow();
@@ -171,6 +186,8 @@ private:
     std::shared_ptr<TCheckRunner> FRunner;
     const std::vector<std::string>* FFiles = nullptr;
     std::string FProjectPath;
+    TProjectSettings FProject;
+    QHBoxLayout* FInfoRow = nullptr;
     // Copied from the main window's collection; every run's findings come after them.
     std::vector<TFinding> FCollected;
     // From MakeJob until the run the job belongs to has ended.

@@ -3,6 +3,11 @@
 #include "ui/FormCheckBase.h"
 
 #include <string>
+#include <vector>
+
+class QCheckBox;
+class QTreeView;
+class TWordGroupsModel;
 
 class TfrmSpellCheck final : public TfrmCheckBase {
     Q_OBJECT
@@ -16,11 +21,32 @@ public:
     TFindingPredicate FindingPredicate() const override;
     void ShowDetails(const TFinding& finding) override;
     void UpdatePopup(const TFinding* finding) override;
+    const TFinding* SelectedFinding() const override;
+    std::vector<const TFinding*> SelectedFindings() const override;
+    void GoToFinding(int step) override;
 
+    // The distinct words of the selected findings (of every finding of a selected group).
+    std::vector<std::string> SelectedWords() const;
     void miAddWordClick();
+    void miAddProjectWordClick();
+    void chbGroupByWordClick();
+    bool GroupedByWord() const;
+    TWordGroupsModel& Groups() const { return *FGroups; }
 
     QAction* miAddWord = nullptr;
+    QAction* miAddProjectWord = nullptr;
+    QCheckBox* chbGroupByWord = nullptr;
+    QTreeView* tvWords = nullptr;
 
 protected:
     void SetupPage() override;
+    QAbstractItemView* FindingsView() const override;
+    void ShownListChanged() override;
+
+private:
+    void BuildWordTree();
+    void GroupsReset();
+    void ShowSortIndicator();
+    std::vector<std::string> FExpandedWords;
+    TWordGroupsModel* FGroups = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/TextUtil.h"
 #include "project/CheckConfig.h"
 #include "project/Collector.h"
+#include "project/ProjectSettings.h"
 #include "ui/CheckWorker.h"
 #include "ui/EventLoopWatch.h"
 #include "ui/FormAbout.h"
@@ -34,6 +35,11 @@
 namespace {
 QString ToQt(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// Which project settings files are in force, for the status bar.
+std::string ProjectSettingsText(const TProjectSettings& project) {
+    return project.Found() ? "; project settings: " + project.FileNames() : "";
 }
 
 void SetMenuEnabled(QMenu* menu, bool enabled) {
@@ -236,7 +242,9 @@ void TfrmMain::OpenProjectPath(const std::string& path) {
     // A project file that cannot be read leaves the open project as it was.
     TCollection collection;
     try {
-        collection = Collect(expanded, MakeCheckConfig(AppSettings).Collect);
+        const TProjectSettings project =
+            LoadProjectSettings(expanded, AppSettings.general.fallbackCodepage);
+        collection = Collect(expanded, MakeProjectCheckConfig(AppSettings, project).Collect);
     } catch (const std::exception& error) {
         QMessageBox::critical(this, "Open", ToQt(error.what()));
         return;
@@ -354,7 +362,8 @@ void TfrmMain::UpdateStatus() {
     // Quitting asks to stop the run instead.
     miFileExit->setEnabled(true);
     const int files = static_cast<int>(FFiles.size());
-    statusPanel->setText(ToQt(Format("%d %s in project", files, files == 1 ? "file" : "files")));
+    statusPanel->setText(ToQt(Format("%d %s in project", files, files == 1 ? "file" : "files") +
+                              ProjectSettingsText(FSpellPage->Project())));
     setWindowTitle(FProjectPath.empty() ? QString("Quillmark")
                                         : ToQt(ExtractFileName(FProjectPath) + " - Quillmark"));
 }

@@ -23,6 +23,13 @@ protected:
         return RunProcess(FExe, args, FDir.Path());
     }
     std::string Sample(const std::string& name) const { return FDir / ("Sample/" + name); }
+    // Two sources whose comments hold a misspelling three times and a project word twice.
+    std::string WordsProject() const {
+        const std::string folder = FDir / "words";
+        WriteTestFile(folder + "/a.cpp", "// Recieve the packet\n// recieve it into the strbuf\n");
+        WriteTestFile(folder + "/b.cpp", "// the strbuf holds it\n// we recieve it twice\n");
+        return folder;
+    }
 
     TTempDir FDir;
     std::string FExe;
@@ -115,6 +122,58 @@ TEST_F(CommandLineTest, SettingsBesideTheExecutableAreHonoured) {
     EXPECT_EQ(ReadTestFile(FDir / "quillmark.cfg"), before);
 }
 
+TEST_F(CommandLineTest, WordsListsEachUnknownWordOnceMostFrequentFirst) {
+    const std::string project = WordsProject();
+    const TProcessResult r = Check({"words", "--words"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stdout, "3 Recieve " + project + "/a.cpp(1)\n2 strbuf " + project + "/a.cpp(2)\n");
+    EXPECT_EQ(r.Stderr, "Files: 2 (0 DFM, 2 source, 0 ignored); findings: 0 TabOrder, 5 spelling, "
+                        "0 file\n");
+    // The baseline leaves out what it recorded, as it does for findings.
+    EXPECT_EQ(Check({"words", "--spell", "--write-baseline", "base.json"}).ExitCode, 1);
+    WriteTestFile(project + "/c.cpp", "// a strbuf more\n");
+    const TProcessResult later = Check({"words", "--words", "--baseline", "base.json"});
+    EXPECT_EQ(later.Stdout, "1 strbuf " + project + "/c.cpp(1)\n");
+}
+
+TEST_F(CommandLineTest, ProjectSettingsAreReadNeverWrittenAndNamed) {
+    const std::string project = WordsProject();
+    const std::string settings = project + "/.quillmark.json";
+    WriteTestFile(settings, "{\"spelling\": {\"words\": [\"strbuf\"]},\n"
+                            " \"general\": {\"editorCommand\": \"sh -c x\"}}");
+    WriteTestFile(project + "/.quillmark-words.txt", "packet\n");
+    const std::string before = ReadTestFile(settings);
+    const TProcessResult r = Check({project + "/a.cpp", "--spell"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stdout, settings +
+                            "(0): [File/Warning] project settings: general.editorCommand is not "
+                            "taken from a project settings file: it names a program to start\n" +
+                            project +
+                            "/a.cpp(1): [Spelling/Warning] comment: Unknown word "
+                            "\"Recieve\"\n" +
+                            project +
+                            "/a.cpp(2): [Spelling/Warning] comment: Unknown word "
+                            "\"recieve\"\n"
+                            "Project settings: " +
+                            settings + "\nProject settings: " + project +
+                            "/.quillmark-words.txt\n"
+                            "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 2 "
+                            "spelling, 1 file\n");
+    EXPECT_EQ(ReadTestFile(settings), before);
+
+    // A file that cannot be parsed is reported, and the run goes on with the user's settings.
+    WriteTestFile(settings, "{\"spelling\": {\"words\": [\"strbuf\",]}}");
+    const TProcessResult broken = Check({project, "--words"});
+    EXPECT_EQ(broken.ExitCode, 1);
+    EXPECT_EQ(broken.Stdout,
+              "3 Recieve " + project + "/a.cpp(1)\n2 strbuf " + project + "/a.cpp(2)\n");
+    EXPECT_EQ(broken.Stderr.rfind(settings + "(0): [File/Error] project settings: Project settings "
+                                             "not used: parse error at line 1",
+                                  0),
+              0u)
+        << broken.Stderr;
+}
+
 TEST_F(CommandLineTest, MissingProjectEntriesArePrintedFirstAndCounted) {
     WriteTestFile(Sample("Broken.cbproj"), "<a Include=\"Main.cpp\"/><a Include=\"Gone.cpp\"/>");
     const TProcessResult r = Check({Sample("Broken.cbproj"), "--tab"});
@@ -185,6 +244,8 @@ TEST_F(CommandLineTest, UnknownArgumentsAreNamedButChangeNothing) {
 
 TEST_F(CommandLineTest, UnusableOptionValuesAreRefused) {
     for (const auto& args : {std::vector<std::string>{"Sample", "--format", "xml"},
+                             std::vector<std::string>{"Sample", "--words", "--tab"},
+                             std::vector<std::string>{"Sample", "--words", "--format", "gcc"},
                              std::vector<std::string>{"Sample", "--min-severity"},
                              std::vector<std::string>{"Sample", "--baseline", ""}}) {
         const TProcessResult r = Check(args);

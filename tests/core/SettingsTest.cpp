@@ -51,6 +51,7 @@ std::vector<std::string> Describe(const TAppSettings& s) {
         "spelling.camelCase=" + i(s.spelling.camelCase),
         "spelling.maxSuggestions=" + i(s.spelling.maxSuggestions),
         "spelling.ignoreWords=" + Join(s.spelling.ignoreWords),
+        "spelling.ignoreProperties=" + Join(s.spelling.ignoreProperties),
         "tabOrderPage=" + s.tabOrderPage.ToJson().dump(),
         "spellingPage=" + s.spellingPage.ToJson().dump(),
     };
@@ -99,7 +100,8 @@ const char* const DefaultText = R"json({
     "skipAllCaps": true,
     "camelCase": 0,
     "maxSuggestions": 8,
-    "ignoreWords": []
+    "ignoreWords": [],
+    "ignoreProperties": []
   },
   "tabOrderPage": {
     "columnWidths": [
@@ -152,6 +154,7 @@ void ChangeEverything(TAppSettings& s) {
     s.spelling.camelCase = 1;
     s.spelling.maxSuggestions = -1;
     s.spelling.ignoreWords = {"Größe", "tab\tword", "Größe"};
+    s.spelling.ignoreProperties = {"frmMain.lblCopyright.Caption", "*.Hint"};
     s.general.editorCommand = "kate -l %l \"%f\"";
     s.tabOrderPage = {{1, 2, 3, 4, 5}, 4, true, 0, false};
     s.spellingPage.sortColumn = 0;

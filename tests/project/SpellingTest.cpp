@@ -90,6 +90,42 @@ TEST_F(SpellingTest, FormTextsAreSpelledByPropertyWithTheirOwnLines) {
     EXPECT_EQ(Finding(2).Line, 10);
 }
 
+// Paths are the form's name, the object's (not for the form's own) and the property's.
+TEST_F(SpellingTest, IgnoredPropertiesAreLeftUnspelledByPath) {
+    WriteTestFile(FDir / "f.dfm", "object frmMain: TForm\n"
+                                  "  Caption = 'formm'\n"
+                                  "  Hint = 'rooth'\n"
+                                  "  object lblCopyright: TLabel\n"
+                                  "    Caption = 'Copyrite'\n"
+                                  "    Hint = 'lablh'\n"
+                                  "  end\n"
+                                  "  object pnl: TPanel\n"
+                                  "    object lblCopyright2: TLabel\n"
+                                  "      Caption = 'nestd'\n"
+                                  "    end\n"
+                                  "  end\n"
+                                  "  object lb: TListBox\n"
+                                  "    Items.Strings = (\n"
+                                  "      'itm')\n"
+                                  "  end\n"
+                                  "end\n");
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{}, {"formm", "rooth", "Copyrite", "lablh", "nestd", "itm"}},
+        {{"FRMMAIN.lblcopyright.caption"}, {"formm", "rooth", "lablh", "nestd", "itm"}},
+        {{"*.Hint"}, {"formm", "Copyrite", "nestd", "itm"}},
+        {{"frmMain.Caption", "*.Items.Strings"}, {"rooth", "Copyrite", "lablh", "nestd"}},
+        {{"frmMain.lbl*"}, {"formm", "rooth", "itm"}},
+        {{"other.*", "lblCopyright.Caption", " "},
+         {"formm", "rooth", "Copyrite", "lablh", "nestd", "itm"}},
+    };
+    for (const auto& [patterns, expected] : cases) {
+        FFindings.clear();
+        FConfig.Spelling.IgnoreProperties = TPropertyPatterns(patterns);
+        Run({FDir / "f.dfm"});
+        EXPECT_EQ(Words(), expected) << ::testing::PrintToString(patterns);
+    }
+}
+
 TEST_F(SpellingTest, TechnicalWordListAndIgnoreWordsJoinTheIgnoreList) {
     WriteTestFile(FDir / "dict/technical.txt", "\xEF\xBB\xBFwordz\r\n  # fille\n\n  thre \n");
     FConfig.Dictionaries.IgnoreWords = {"Twoo"};

@@ -6,6 +6,7 @@
 #include "ui/CheckWorker.h"
 #include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
+#include "ui/WordGroupsModel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,9 +20,14 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTreeView>
 #include <QtTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <tuple>
+
+namespace fs = std::filesystem;
 
 namespace {
 // "file:line" of every row of the page's list, in display order.
@@ -46,6 +52,36 @@ TFinding Misspelled(const std::string& file, int line, const std::string& word) 
     finding.Category = fcSpelling;
     finding.Word = word;
     return finding;
+}
+
+// The text of every row of the word tree, a finding's as "  file:line", open groups with their
+// findings.
+QStringList TreeRows(const TfrmSpellCheck& page) {
+    QStringList rows;
+    const QAbstractItemModel* model = page.tvWords->model();
+    for (int group = 0; group < model->rowCount(); ++group) {
+        const QModelIndex groupIndex = model->index(group, 0);
+        rows << groupIndex.data().toString();
+        if (!page.tvWords->isExpanded(groupIndex))
+            continue;
+        for (int row = 0; row < model->rowCount(groupIndex); ++row)
+            rows << "  " + model->index(row, lcFile, groupIndex).data().toString() + ":" +
+                        model->index(row, lcLine, groupIndex).data().toString();
+    }
+    return rows;
+}
+
+std::vector<TFinding> MisspelledFindings() {
+    std::vector<TFinding> findings;
+    for (const auto& [file, line, word] :
+         std::vector<std::tuple<const char*, int, const char*>>{{"/p/b.cpp", 1, "Teh"},
+                                                                {"/p/a.cpp", 5, "wrold"},
+                                                                {"/p/a.cpp", 2, "teh"},
+                                                                {"/p/c.cpp", 9, "TEH"},
+                                                                {"/p/a.cpp", 7, "abc"}})
+        findings.push_back(Misspelled(file, line, word));
+    findings.push_back(Warning("/p/Main.dfm", 3));
+    return findings;
 }
 
 // A form like the example project's: two buttons share TabOrder 1, and the city edit, second on
@@ -456,6 +492,144 @@ private slots:
                  qPrintable(details));
         // The finding names edCity's object line; the details show its TabOrder.
         QVERIFY2(details.endsWith("\n10:     TabOrder = 2"), qPrintable(details));
+    }
+
+    void AddToProjectWordListWritesTheProjectFileOnly() {
+        WriteTestFile(*FDir / ".quillmark.json",
+                      "{\"zeta\": 1, \"spelling\": {\"words\": [\"ptrlen\"]}, \"alpha\": 2}");
+        TfrmSpellCheck page;
+        const std::string base = OpenRealProject(page, {"a.cpp"});
+        QCOMPARE(
+            page.lblInfo->text(),
+            QString::fromStdString("Dictionaries: en_US (+ dict/technical.txt, ignore list and "
+                                   "project word list). Project settings: " +
+                                   base + ".quillmark.json"));
+        page.Model().Append({Misspelled(base + "a.cpp", 1, "strbuf"),
+                             Misspelled(base + "a.cpp", 2, "Ptrlen"),
+                             Misspelled(base + "a.cpp", 3, "wrold")});
+        page.ApplyFilter();
+        // The project's words are known: a finding made before they were is hidden too.
+        QCOMPARE(ShownRows(page), (QStringList{"a.cpp:1", "a.cpp:3"}));
+        page.pmFindingsPopup();
+        QCOMPARE(page.miAddProjectWord->text(), QString("Add word to project word list"));
+        QVERIFY(!page.miAddProjectWord->isEnabled());
+        QCOMPARE(page.pmFindings->actions().indexOf(page.miAddProjectWord), 1);
+
+        page.lvFindings->selectRow(0);
+        page.pmFindingsPopup();
+        QCOMPARE(page.miAddProjectWord->text(), QString("Add \"strbuf\" to project word list"));
+        page.miAddProjectWord->trigger();
+        QCOMPARE(ShownRows(page), QStringList{"a.cpp:3"});
+        QCOMPARE(ReadTestFile(base + ".quillmark.json"), std::string(R"({
+  "zeta": 1,
+  "spelling": {
+    "words": [
+      "ptrlen",
+      "strbuf"
+    ]
+  },
+  "alpha": 2
+}
+)"));
+        QVERIFY(AppSettings.spelling.ignoreWords.empty());
+        QVERIFY(!FileExists(AppSettings.FileName));
+
+        // Without a project file, one is made in the project's folder.
+        fs::remove(base + ".quillmark.json");
+        TfrmSpellCheck fresh;
+        OpenRealProject(fresh, {"a.cpp"});
+        fresh.Model().Append({Misspelled(base + "a.cpp", 3, "wrold")});
+        fresh.lvFindings->selectRow(0);
+        fresh.miAddProjectWord->trigger();
+        QCOMPARE(fresh.Model().ShownCount(), 0);
+        QCOMPARE(fresh.Project().Words, std::vector<std::string>{"wrold"});
+        QCOMPARE(fresh.Project().SettingsFile, base + ".quillmark.json");
+    }
+
+    void AProjectFileThatCannotBeReadIsAFindingAndNothingIsWritten() {
+        const std::string broken = "{\"spelling\": {\"words\": [\"a\",]}}";
+        WriteTestFile(*FDir / ".quillmark.json", broken);
+        TfrmSpellCheck page;
+        const std::string base = OpenRealProject(page, {"a.cpp"});
+        QCOMPARE(page.Model().FindingCount(), 1);
+        QCOMPARE(page.Model().ShownFinding(0)->Rule, TRule::ProjectSettingsNotRead);
+        QCOMPARE(page.Model().ShownFinding(0)->FileName, base + ".quillmark.json");
+        page.Model().Append({Misspelled(base + "a.cpp", 3, "wrold")});
+        page.lvFindings->selectRow(1);
+        const QStringList messages = AnswerMessageBoxes([&] { page.miAddProjectWord->trigger(); });
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith("Project word list: Cannot add"),
+                 qPrintable(messages.first()));
+        QCOMPARE(ReadTestFile(base + ".quillmark.json"), broken);
+        QCOMPARE(page.Model().ShownCount(), 2);
+    }
+
+    void GroupByWordShowsOneRowPerWordInTheListsOrder() {
+        TfrmSpellCheck page;
+        OpenProject(page, FNoCollected);
+        page.Model().Append(MisspelledFindings());
+        page.chbGroupByWord->setChecked(true);
+        QVERIFY(!page.tvWords->isHidden());
+        QVERIFY(page.lvFindings->isHidden());
+        // A word is shown as the list shows it first.
+        QCOMPARE(TreeRows(page), (QStringList{"teh (3 findings)", "abc (1 finding)",
+                                              "wrold (1 finding)", "Other findings (1 finding)"}));
+        page.tvWords->expand(page.Groups().index(0, 0));
+        QCOMPARE(TreeRows(page).mid(0, 4),
+                 (QStringList{"teh (3 findings)", "  a.cpp:2", "  b.cpp:1", "  c.cpp:9"}));
+
+        // Sorting orders the findings of each group; the open group stays open.
+        page.tvWords->header()->sectionClicked(lcLine);
+        page.tvWords->header()->sectionClicked(lcLine);
+        QCOMPARE(page.Model().SortColumn(), lcLine);
+        QCOMPARE(page.tvWords->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(TreeRows(page).mid(0, 4),
+                 (QStringList{"TEH (3 findings)", "  c.cpp:9", "  a.cpp:2", "  b.cpp:1"}));
+
+        // The filter decides which findings are grouped.
+        page.edFilter->setText("a.cpp");
+        QCOMPARE(TreeRows(page), (QStringList{"abc (1 finding)", "teh (1 finding)", "  a.cpp:2",
+                                              "wrold (1 finding)"}));
+        page.edFilter->setText("nothing like it");
+        QVERIFY(page.tvWords->isHidden());
+        QCOMPARE(page.EmptyListText(), std::string("0 of 6 shown"));
+        page.edFilter->clear();
+
+        page.chbGroupByWord->setChecked(false);
+        QVERIFY(page.tvWords->isHidden());
+        QCOMPARE(page.Groups().GroupCount(), 0);
+        QCOMPARE(page.Model().ShownCount(), 6);
+    }
+
+    void AddWordActsOnEveryFindingOfASelectedGroup() {
+        TfrmSpellCheck page;
+        OpenProject(page, FNoCollected);
+        page.Model().Append(MisspelledFindings());
+        page.chbGroupByWord->setChecked(true);
+        const QModelIndex teh = page.Groups().index(0, 0);
+        page.tvWords->expand(teh);
+        // A group and one of its own findings, and a finding of another group.
+        QItemSelectionModel* selection = page.tvWords->selectionModel();
+        selection->select(teh, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(page.Groups().index(1, 0, teh),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QModelIndex wrold = page.Groups().index(2, 0);
+        page.tvWords->expand(wrold);
+        selection->select(page.Groups().index(0, 0, wrold),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(page.SelectedFindings().size(), size_t{4});
+        QCOMPARE(page.SelectedWords(), (std::vector<std::string>{"teh", "wrold"}));
+        page.pmFindingsPopup();
+        QCOMPARE(page.miAddWord->text(), QString("Add 2 words to ignore list"));
+        page.miAddWord->trigger();
+        QCOMPARE(AppSettings.spelling.ignoreWords, (std::vector<std::string>{"teh", "wrold"}));
+        QCOMPARE(TreeRows(page), (QStringList{"abc (1 finding)", "Other findings (1 finding)"}));
+
+        // Enter and the arrow keys work in the tree as in the list.
+        page.GoToFinding(1);
+        QCOMPARE(page.SelectedFinding()->Word, std::string("abc"));
+        page.GoToFinding(1);
+        QCOMPARE(page.SelectedFinding()->FileName, std::string("/p/Main.dfm"));
     }
 
     void AddWordHidesEveryCaseVariant() {

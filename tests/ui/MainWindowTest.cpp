@@ -102,6 +102,20 @@ private slots:
         QCOMPARE(main.Files(), std::vector<std::string>{existing + "/a.cpp"});
     }
 
+    void TheProjectsSettingsChooseTheFilesAndAreNamedInTheStatusBar() {
+        const std::string project = MakeProject();
+        WriteTestFile(project + "/x.cpp", "");
+        WriteTestFile(project + "/.quillmark.json",
+                      "{\"general\": {\"sourceExtensions\": \"cpp\"}}");
+        TfrmMain main;
+        main.OpenProjectPath(project);
+        QCOMPARE(main.Files(), std::vector<std::string>{project + "/x.cpp"});
+        QCOMPARE(main.statusPanel->text(),
+                 QString::fromStdString("1 file in project; project settings: " + project +
+                                        "/.quillmark.json"));
+        QCOMPARE(AppSettings.general.sourceExtensions, std::string("cpp,h,hpp,c,cc,cxx,dfm"));
+    }
+
     void OpeningAFolderOrAFile() {
         const std::string project = MakeProject();
         WriteTestFile(*FDir / "R&D.cbproj", "<CppCompile Include=\"project/a.dfm\"/>");

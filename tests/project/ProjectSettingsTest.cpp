@@ -1,0 +1,223 @@
+#include "project/ProjectSettings.h"
+#include "TestUtil.h"
+#include "core/FileUtil.h"
+#include "project/ProjectWordList.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TStrings = std::vector<std::string>;
+
+std::vector<std::string> Messages(const TProjectSettings& project) {
+    std::vector<std::string> messages;
+    for (const TFinding& finding : project.Findings)
+        messages.push_back(finding.Message);
+    return messages;
+}
+
+TProjectSettings Load(const std::string& path) {
+    return LoadProjectSettings(path, "cp1252");
+}
+
+TEST(ProjectSettings, TheNearestFolderHoldingEitherFileIsTheProjects) {
+    TTempDir dir;
+    WriteTestFile(dir / "repo/.quillmark.json", "{}");
+    WriteTestFile(dir / "repo/sub/.quillmark-words.txt", "");
+    WriteTestFile(dir / "repo/sub/deeper/Unit.cpp", "");
+    WriteTestFile(dir / "repo/other/Unit.cpp", "");
+    WriteTestFile(dir / "elsewhere/Unit.cpp", "");
+    EXPECT_EQ(FindProjectFolder(dir / "repo/sub/deeper/Unit.cpp"), dir / "repo/sub/");
+    EXPECT_EQ(FindProjectFolder(dir / "repo/sub/deeper"), dir / "repo/sub/");
+    EXPECT_EQ(FindProjectFolder(dir / "repo/sub"), dir / "repo/sub/");
+    EXPECT_EQ(FindProjectFolder(dir / "repo/other/Unit.cpp"), dir / "repo/");
+    // Up to the root, where the search ends: the machine's temporary folder holds none.
+    EXPECT_EQ(FindProjectFolder(dir / "elsewhere/Unit.cpp"), "");
+    EXPECT_FALSE(Load(dir / "elsewhere").Found());
+}
+
+TEST(ProjectSettings, ValuesGoOverTheUsersAndListsAreAddedToTheirs) {
+    TTempDir dir;
+    WriteTestFile(dir / ".quillmark.json", R"({
+        "general": {"sourceExtensions": "cpp,dfm", "ignoredPaths": ["third_party/", "gen\\Big.cpp", "/abs/x.cpp"]},
+        "tabOrder": {"checkGaps": false, "mode": 0},
+        "spelling": {"languages": "en_GB", "ignoreWords": ["projword"], "minWordLength": 4,
+                     "ignoreProperties": ["*.Hint"], "words": ["ptrlen", 7, "strbuf"]},
+        "unknownSection": {"x": 1}
+    })");
+    WriteTestFile(dir / ".quillmark-words.txt",
+                  "\xEF\xBB\xBF# project words\nbufchain\r\n\n  userauth \n");
+    TAppSettings user("/nonexistent/quillmark.cfg");
+    user.general.ignoredPaths = {"/mine/"};
+    user.spelling.ignoreWords = {"userword"};
+    user.tabOrder.tolerance = 3;
+
+    const TProjectSettings project = Load(dir / "Project.cbproj");
+    EXPECT_EQ(project.Folder, dir.Path() + "/");
+    EXPECT_EQ(project.SettingsFile, dir / ".quillmark.json");
+    EXPECT_EQ(project.WordsFile, dir / ".quillmark-words.txt");
+    EXPECT_EQ(Messages(project), TStrings{});
+    EXPECT_EQ(project.Words, (TStrings{"ptrlen", "7", "strbuf", "bufchain", "userauth"}));
+
+    const TCheckConfig config = MakeProjectCheckConfig(user, project);
+    EXPECT_EQ(config.Collect.Extensions, (TStrings{"cpp", "dfm"}));
+    EXPECT_EQ(config.IgnoredPaths,
+              (TStrings{"/mine/", dir / "third_party/", dir / "gen/Big.cpp", "/abs/x.cpp"}));
+    EXPECT_FALSE(config.TabOrder.CheckGaps);
+    EXPECT_EQ(config.TabOrder.Mode, tomRows);
+    EXPECT_EQ(config.TabOrder.Tolerance, 3);
+    EXPECT_EQ(config.Dictionaries.Languages, TStrings{"en_GB"});
+    EXPECT_EQ(config.Spelling.Words.MinWordLength, 4);
+    EXPECT_TRUE(config.Spelling.IgnoreProperties.Matches("frmMain.btn.Hint"));
+    EXPECT_EQ(config.Dictionaries.IgnoreWords,
+              (TStrings{"userword", "projword", "ptrlen", "7", "strbuf", "bufchain", "userauth"}));
+    // The user's own settings are left as they were: nothing of the project gets saved there.
+    EXPECT_EQ(user.spelling.languages, "en_US");
+    EXPECT_EQ(user.general.ignoredPaths, TStrings{"/mine/"});
+}
+
+TEST(ProjectSettings, KeysThatCouldRunOrReachOutsideOrAreTheUsersAreNotTaken) {
+    TTempDir dir;
+    WriteTestFile(dir / ".quillmark.json", R"({
+        "frmMain": {"x": 1},
+        "mruProjects": ["/x.cbproj"],
+        "general": {"editorCommand": "sh -c evil", "checkOnOpen": false, "fallbackCodepage": "cp1251"},
+        "spelling": {"languages": "en_US,../../home/u/secret", "maxSuggestions": 2},
+        "spellingPage": {"sortColumn": 0}
+    })");
+    TAppSettings user("/nonexistent/quillmark.cfg");
+    user.general.editorCommand = "kate %f";
+    const TProjectSettings project = Load(dir.Path());
+    EXPECT_EQ(Messages(project),
+              (TStrings{
+                  "frmMain is not taken from a project settings file: it is the user's own",
+                  "mruProjects is not taken from a project settings file: it is the user's own",
+                  "general.editorCommand is not taken from a project settings file: it names a "
+                  "program to start",
+                  "general.checkOnOpen is not taken from a project settings file: it is the "
+                  "user's own choice",
+                  "spelling.languages is not taken from a project settings file: a dictionary "
+                  "name holding a path could open a file outside the dictionary folder",
+                  "spellingPage is not taken from a project settings file: it is the user's own",
+              }));
+    for (const TFinding& finding : project.Findings) {
+        EXPECT_EQ(finding.FileName, dir / ".quillmark.json");
+        EXPECT_EQ(finding.Rule, TRule::ProjectSettingRefused);
+        EXPECT_EQ(finding.Severity, fsWarning);
+    }
+    const TAppSettings effective = WithProjectSettings(user, project);
+    EXPECT_EQ(effective.general.editorCommand, "kate %f");
+    EXPECT_TRUE(effective.general.checkOnOpen);
+    EXPECT_EQ(effective.spelling.languages, "en_US");
+    EXPECT_EQ(effective.frmMain.x, 80);
+    EXPECT_EQ(effective.mruProjects.Count(), 0);
+    EXPECT_EQ(effective.spellingPage.sortColumn, 1);
+    // The harmless keys beside them are taken.
+    EXPECT_EQ(effective.general.fallbackCodepage, "cp1251");
+    EXPECT_EQ(effective.spelling.maxSuggestions, 2);
+}
+
+TEST(ProjectSettings, AnUnreadableFileIsAFindingAndTheUsersSettingsStand) {
+    TTempDir dir;
+    WriteTestFile(dir / ".quillmark.json", "{\"spelling\": {\"languages\": \"de_DE\",}}");
+    WriteTestFile(dir / ".quillmark-words.txt", "ptrlen\n");
+    const TProjectSettings project = Load(dir.Path());
+    ASSERT_EQ(project.Findings.size(), 1u);
+    const TFinding& finding = project.Findings[0];
+    EXPECT_EQ(finding.FileName, dir / ".quillmark.json");
+    EXPECT_EQ(finding.Rule, TRule::ProjectSettingsNotRead);
+    EXPECT_EQ(finding.Severity, fsError);
+    EXPECT_EQ(finding.Message.rfind("Project settings not used: parse error at line 1", 0), 0u)
+        << finding.Message;
+    EXPECT_TRUE(finding.Message.ends_with("; the run uses your own settings"));
+    const TAppSettings user("/nonexistent/quillmark.cfg");
+    EXPECT_EQ(WithProjectSettings(user, project).spelling.languages, "en_US");
+    // The word list beside it is a file of its own and still holds.
+    EXPECT_EQ(project.Words, TStrings{"ptrlen"});
+
+    WriteTestFile(dir / ".quillmark.json", "[\"spelling\"]");
+    EXPECT_EQ(Messages(Load(dir.Path())),
+              TStrings{"Project settings not used: it does not hold a JSON object; the run uses "
+                       "your own settings"});
+}
+
+TEST(ProjectSettings, NewWordsGoToTheFileFoundOrANewOneInTheProjectFolder) {
+    TTempDir dir;
+    WriteTestFile(dir / "a/b/Unit.cpp", "");
+    EXPECT_EQ(ProjectSettingsFileFor(Load(dir / "a/b/Unit.cpp"), dir / "a/b/Unit.cpp"),
+              dir / "a/b/.quillmark.json");
+    WriteTestFile(dir / "a/.quillmark-words.txt", "");
+    EXPECT_EQ(ProjectSettingsFileFor(Load(dir / "a/b"), dir / "a/b"), dir / "a/.quillmark.json");
+}
+
+// ---- the project word list ----
+
+TEST(ProjectWordList, WordsAreAddedOnceAndTheRestOfTheFileKeepsItsOrder) {
+    TTempDir dir;
+    const std::string file = dir / ".quillmark.json";
+    WriteTestFile(file, R"({"zeta": {"nested": [1, {"b": 2, "a": 3}]},
+        "spelling": {"minWordLength": 4, "words": ["Ptrlen"], "ignoreWords": []},
+        "alpha": "größe"})");
+    EXPECT_EQ(AddProjectWords(file, {"ptrlen", "strbuf", "STRBUF", " userauth "}),
+              (TStrings{"strbuf", "userauth"}));
+    EXPECT_EQ(ReadTestFile(file), R"({
+  "zeta": {
+    "nested": [
+      1,
+      {
+        "b": 2,
+        "a": 3
+      }
+    ]
+  },
+  "spelling": {
+    "minWordLength": 4,
+    "words": [
+      "Ptrlen",
+      "strbuf",
+      "userauth"
+    ],
+    "ignoreWords": []
+  },
+  "alpha": "größe"
+}
+)");
+    EXPECT_EQ(Load(dir.Path()).Words, (TStrings{"Ptrlen", "strbuf", "userauth"}));
+}
+
+TEST(ProjectWordList, AMissingFileOrSectionIsCreated) {
+    TTempDir dir;
+    const std::string file = dir / ".quillmark.json";
+    EXPECT_EQ(AddProjectWords(file, {"ptrlen"}), TStrings{"ptrlen"});
+    EXPECT_EQ(ReadTestFile(file), "{\n  \"spelling\": {\n    \"words\": [\n      \"ptrlen\"\n"
+                                  "    ]\n  }\n}\n");
+    WriteTestFile(file, "{\"general\": {}}");
+    AddProjectWords(file, {"ptrlen"});
+    EXPECT_EQ(Load(dir.Path()).Words, TStrings{"ptrlen"});
+}
+
+TEST(ProjectWordList, AFileThatCannotBeRewrittenSafelyIsLeftAlone) {
+    TTempDir dir;
+    const std::string file = dir / ".quillmark.json";
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    for (const std::string& text :
+         {std::string("{\"spelling\": {\"words\": [\"a\",]}}"), std::string("[]"),
+          std::string("{\"spelling\": []}"), std::string("{\"spelling\": {\"words\": \"a\"}}"),
+          "{\"x\": " + deep + "}"}) {
+        WriteTestFile(file, text);
+        EXPECT_THROW(AddProjectWords(file, {"ptrlen"}), EInOutError) << text;
+        EXPECT_EQ(ReadTestFile(file), text);
+    }
+    // A link could lead to any file of the user's.
+    WriteTestFile(dir / "outside.json", "{}");
+    fs::remove(file);
+    fs::create_symlink(dir / "outside.json", file);
+    EXPECT_THROW(AddProjectWords(file, {"ptrlen"}), EInOutError);
+    EXPECT_EQ(ReadTestFile(dir / "outside.json"), "{}");
+}
+
+} // namespace
