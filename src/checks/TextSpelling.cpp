@@ -17,7 +17,27 @@ std::string WithoutAccelerators(const std::string& text) {
     return RemoveChar(text, '&');
 }
 
-void SpellObject(const TDfmObject& obj, const std::string& fileName,
+// The offset in text of its byte at offset of WithoutAccelerators(text).
+size_t OffsetWithAccelerators(std::string_view text, size_t offset) {
+    size_t pos = 0;
+    for (size_t kept = 0; pos < text.size(); ++pos)
+        if (text[pos] != '&' && kept++ == offset)
+            break;
+    return pos;
+}
+
+// Places a word of the form string that starts at pos, on line, in formText.
+TPlaceOfWord FormPlace(std::string_view formText, const std::string& value, size_t pos, int line) {
+    return [formText, &value, pos, line](size_t offset) {
+        if (pos >= formText.size())
+            return TTextPlace{line, 0};
+        const TDfmTextPlace place =
+            PlaceInStringValue(formText, pos, line, OffsetWithAccelerators(value, offset));
+        return TTextPlace{place.Line, ColumnAt(formText, place.Pos)};
+    };
+}
+
+void SpellObject(const TDfmObject& obj, std::string_view formText, const std::string& fileName,
                  const TTextSpellingOptions& options, TSpellChecker& speller,
                  TFindingList& findings) {
     for (const auto& prop : obj.Props) {
@@ -25,25 +45,37 @@ void SpellObject(const TDfmObject& obj, const std::string& fileName,
             continue;
         const std::string context = obj.Name + "." + prop->Name;
         if (prop->Kind == pkString) {
-            SpellText(fileName, prop->Line, context, WithoutAccelerators(prop->Value),
-                      TRule::UnknownWordInForm, options.Words, speller, findings);
+            SpellText(fileName, FormPlace(formText, prop->Value, prop->ValuePos, prop->ValueLine),
+                      context, WithoutAccelerators(prop->Value), TRule::UnknownWordInForm,
+                      options.Words, speller, findings);
         } else if (prop->Kind == pkList) {
             for (size_t j = 0; j < prop->Items.size(); ++j)
-                SpellText(fileName, prop->ItemLines[j], context,
-                          WithoutAccelerators(prop->Items[j]), TRule::UnknownWordInForm,
-                          options.Words, speller, findings);
+                SpellText(
+                    fileName,
+                    FormPlace(formText, prop->Items[j], prop->ItemPositions[j], prop->ItemLines[j]),
+                    context, WithoutAccelerators(prop->Items[j]), TRule::UnknownWordInForm,
+                    options.Words, speller, findings);
         }
     }
     for (const auto& child : obj.Children)
-        SpellObject(*child, fileName, options, speller, findings);
+        SpellObject(*child, formText, fileName, options, speller, findings);
+}
+
+// Places a word of a source fragment: raw is the fragment as the source writes it, from line on.
+TTextPlace SourcePlace(std::string_view source, std::string_view raw, int line, size_t offset) {
+    const auto start = static_cast<size_t>(raw.data() - source.data());
+    const size_t pos = start + offset;
+    const auto lineFeeds = std::count(source.begin() + static_cast<std::ptrdiff_t>(start),
+                                      source.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+    return {line + static_cast<int>(lineFeeds), ColumnAt(source, pos)};
 }
 } // namespace
 
-void SpellFormTexts(const TDfmObject& root, const std::string& fileName,
+void SpellFormTexts(const TDfmObject& root, std::string_view formText, const std::string& fileName,
                     const TTextSpellingOptions& options, TSpellChecker& speller,
                     TFindingList& findings) {
     if (options.CheckDfm)
-        SpellObject(root, fileName, options, speller, findings);
+        SpellObject(root, formText, fileName, options, speller, findings);
 }
 
 void SpellSourceTexts(std::string_view text, const std::string& fileName,
@@ -55,25 +87,34 @@ void SpellSourceTexts(std::string_view text, const std::string& fileName,
     scan.CheckComments = options.CheckComments;
     scan.CheckStrings = options.CheckStrings;
     scan.SkipCodeLikeComments = options.SkipCodeLikeComments;
-    ScanSource(text, scan, [&](TTextKind kind, int line, const std::string& fragment) {
-        const bool literal = kind == tkStringLiteral;
-        SpellText(fileName, line, literal ? "string literal" : "comment", fragment,
-                  literal ? TRule::UnknownWordInString : TRule::UnknownWordInComment, options.Words,
-                  speller, findings);
-    });
+    ScanSource(text, scan,
+               [&](TTextKind kind, int line, const std::string& fragment, std::string_view raw) {
+                   const bool literal = kind == tkStringLiteral;
+                   auto placeOf = [&](size_t offset) {
+                       return SourcePlace(text, raw, line,
+                                          literal ? OffsetBeforeStripping(raw, offset) : offset);
+                   };
+                   SpellText(fileName, placeOf, literal ? "string literal" : "comment", fragment,
+                             literal ? TRule::UnknownWordInString : TRule::UnknownWordInComment,
+                             options.Words, speller, findings);
+               });
 }
 
-void SpellText(const std::string& fileName, int line, const std::string& context,
+void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const std::string& context,
                const std::string& text, TRule rule, const TSpellOptions& options,
                TSpellChecker& speller, TFindingList& findings) {
     TWordSet unknownWords;
-    speller.CheckText(text, options, unknownWords);
+    std::vector<size_t> offsets;
+    speller.CheckText(text, options, unknownWords, &offsets);
     if (unknownWords.Empty())
         return;
     const std::string details = "Text: " + ShownText(text);
-    for (const std::string& word : unknownWords.Items()) {
-        TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, line, context,
+    for (int i = 0; i < unknownWords.Count(); ++i) {
+        const std::string& word = unknownWords[i];
+        const TTextPlace place = placeOf(offsets[static_cast<size_t>(i)]);
+        TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, place.Line, context,
                                    "Unknown word \"" + word + "\"");
+        f.Column = place.Column;
         f.Word = word;
         f.Rule = rule;
         f.Details = details;
