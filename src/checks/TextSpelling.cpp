@@ -26,13 +26,18 @@ size_t OffsetWithAccelerators(std::string_view text, size_t offset) {
     return pos;
 }
 
-// Places a word of the form string that starts at pos, on line, in formText.
-TPlaceOfWord FormPlace(std::string_view formText, const std::string& value, size_t pos, int line) {
-    return [formText, &value, pos, line](size_t offset) {
+// Places a word of the form string that starts at pos, on line, in formText. A finding keeps the
+// line of its text (that of the property, or of the list item), so a word that stands on a later
+// line takes the column of what starts that text: anchorPos.
+TPlaceOfWord FormPlace(std::string_view formText, const std::string& value, size_t pos, int line,
+                       int anchorLine, size_t anchorPos) {
+    return [=, &value](size_t offset) {
         if (pos >= formText.size())
-            return TTextPlace{line, 0};
-        const TDfmTextPlace place =
+            return TTextPlace{anchorLine, 0};
+        TDfmTextPlace place =
             PlaceInStringValue(formText, pos, line, OffsetWithAccelerators(value, offset));
+        if (place.Line != anchorLine)
+            place = {anchorLine, anchorPos};
         return TTextPlace{place.Line, ColumnAt(formText, place.Pos)};
     };
 }
@@ -45,29 +50,31 @@ void SpellObject(const TDfmObject& obj, std::string_view formText, const std::st
             continue;
         const std::string context = obj.Name + "." + prop->Name;
         if (prop->Kind == pkString) {
-            SpellText(fileName, FormPlace(formText, prop->Value, prop->ValuePos, prop->ValueLine),
+            SpellText(fileName,
+                      FormPlace(formText, prop->Value, prop->ValuePos, prop->ValueLine, prop->Line,
+                                prop->Pos),
                       context, WithoutAccelerators(prop->Value), TRule::UnknownWordInForm,
                       options.Words, speller, findings);
         } else if (prop->Kind == pkList) {
             for (size_t j = 0; j < prop->Items.size(); ++j)
-                SpellText(
-                    fileName,
-                    FormPlace(formText, prop->Items[j], prop->ItemPositions[j], prop->ItemLines[j]),
-                    context, WithoutAccelerators(prop->Items[j]), TRule::UnknownWordInForm,
-                    options.Words, speller, findings);
+                SpellText(fileName,
+                          FormPlace(formText, prop->Items[j], prop->ItemPositions[j],
+                                    prop->ItemLines[j], prop->ItemLines[j], prop->ItemPositions[j]),
+                          context, WithoutAccelerators(prop->Items[j]), TRule::UnknownWordInForm,
+                          options.Words, speller, findings);
         }
     }
     for (const auto& child : obj.Children)
         SpellObject(*child, formText, fileName, options, speller, findings);
 }
 
-// Places a word of a source fragment: raw is the fragment as the source writes it, from line on.
+// Places a word of a source fragment: raw is the fragment as the source writes it, on line. A
+// literal continued with a backslash keeps the line it starts on, and a word on a later line
+// takes the column where the literal's text starts.
 TTextPlace SourcePlace(std::string_view source, std::string_view raw, int line, size_t offset) {
     const auto start = static_cast<size_t>(raw.data() - source.data());
-    const size_t pos = start + offset;
-    const auto lineFeeds = std::count(source.begin() + static_cast<std::ptrdiff_t>(start),
-                                      source.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
-    return {line + static_cast<int>(lineFeeds), ColumnAt(source, pos)};
+    const bool sameLine = raw.substr(0, offset).find('\n') == std::string_view::npos;
+    return {line, ColumnAt(source, sameLine ? start + offset : start)};
 }
 } // namespace
 

@@ -626,11 +626,11 @@ void ParseProperty(TLexer& lexer, TDfmObject& node, int depth) {
     TDfmProp& prop = *node.Props.emplace_back(std::make_unique<TDfmProp>());
     prop.Name = lexer.Token;
     prop.Line = lexer.TokenLine;
-    const size_t namePos = lexer.TokenPos;
+    prop.Pos = lexer.TokenPos;
     lexer.Next();
     if (!IsSymbol(lexer, '='))
         HeaderError(lexer, "\"=\" expected after property " + prop.Name, prop.Line,
-                    ColumnAt(lexer.Text, namePos));
+                    ColumnAt(lexer.Text, prop.Pos));
     lexer.Next();
     ParsePropertyValue(lexer, prop, node, depth);
 }

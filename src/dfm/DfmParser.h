@@ -75,6 +75,7 @@ enum TDfmPropKind { pkOther, pkString, pkList };
 struct TDfmProp {
     std::string Name; // as written, dots included ("Items.Strings")
     int Line = 0;
+    size_t Pos = 0; // byte index of the name in the text
     TDfmPropKind Kind = pkOther;
     std::string Value;              // empty for lists and collections
     std::vector<std::string> Items; // the strings of a list

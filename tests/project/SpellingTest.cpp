@@ -90,8 +90,9 @@ TEST_F(SpellingTest, FormTextsAreSpelledByPropertyWithTheirOwnLines) {
     EXPECT_EQ(Finding(2).Line, 10);
 }
 
-// Each finding names the line that holds the word and its column there, in characters: a tab and
-// a letter written in several bytes count one each.
+// Each finding keeps the line of its text and gives the column of the word there, in characters:
+// a tab and a letter written in several bytes count one each. A word on a later line of the text
+// takes the column of the text's start (the property name, the list item, the literal).
 TEST_F(SpellingTest, FindingsPlaceTheWordWhereTheFileWritesIt) {
     struct TPlace {
         std::string Word;
@@ -110,7 +111,7 @@ TEST_F(SpellingTest, FindingsPlaceTheWordWhereTheFileWritesIt) {
          {{"fille", 2, 20}, {"wordz", 2, 31}}},
         {"c.cpp",
          "x = \"one \\\nfille\";\n/* more\n   wordz */\n",
-         {{"fille", 2, 1}, {"wordz", 4, 4}}},
+         {{"fille", 1, 6}, {"wordz", 4, 4}}},
         {"d.dfm",
          "object F: TForm\n"
          "  Caption = '&Open fille'#13#10 +\n"
@@ -118,10 +119,11 @@ TEST_F(SpellingTest, FindingsPlaceTheWordWhereTheFileWritesIt) {
          "  object lb: TListBox\n"
          "    Items.Strings = (\n"
          "      'one'\n"
-         "      #196' twoo fille')\n"
+         "      #196' twoo fille' +\n"
+         "      ' wordz')\n"
          "  end\n"
          "end\n",
-         {{"fille", 2, 20}, {"wordz", 3, 8}, {"twoo", 7, 13}, {"fille", 7, 18}}},
+         {{"fille", 2, 20}, {"wordz", 2, 3}, {"twoo", 7, 13}, {"fille", 7, 18}, {"wordz", 7, 7}}},
     };
     for (const auto& c : cases) {
         WriteTestFile(FDir / c.Name, c.Text);
