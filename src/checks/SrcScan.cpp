@@ -168,7 +168,8 @@ private:
             ++FPos;
         }
         if (FOptions.CheckStrings && !FInDirective)
-            Report(tkStringLiteral, startLine, FText.substr(start, end - start), true);
+            Report(tkStringLiteral, startLine, StripFormatting(FText.substr(start, end - start)),
+                   FText.substr(start, end - start));
     }
 
     // Also covers the digit separator of 1'000, which then runs to the next apostrophe or the
@@ -197,13 +198,12 @@ private:
             return;
         if (FOptions.SkipCodeLikeComments && LooksLikeCode(text))
             return;
-        Report(tkComment, line, text, false);
+        Report(tkComment, line, text, text);
     }
 
-    void Report(TTextKind kind, int line, std::string_view raw, bool strip) {
-        const std::string text = strip ? StripFormatting(raw) : std::string(raw);
+    void Report(TTextKind kind, int line, std::string_view text, std::string_view raw) {
         if (HasVisibleByte(text))
-            FOnFragment(kind, line, text, raw);
+            FOnFragment(kind, line, std::string(text), raw);
     }
 
     std::string_view FText;
