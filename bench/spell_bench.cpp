@@ -79,7 +79,8 @@ void ScanSourceCode(benchmark::State& state) {
     const TScanOptions options;
     for (auto _ : state) {
         int fragments = 0;
-        ScanSource(source, options, [&](TTextKind, int, const std::string&) { ++fragments; });
+        ScanSource(source, options,
+                   [&](TTextKind, int, const std::string&, std::string_view) { ++fragments; });
         benchmark::DoNotOptimize(fragments);
     }
     state.SetBytesProcessed(static_cast<int64_t>(source.size()) * state.iterations());

@@ -314,16 +314,37 @@ void TSpellChecker::Suggest(const std::string& word, std::vector<std::string>& l
         dictionary->Suggest(word, list, maxCount);
 }
 
+// Where CheckText puts the unknown words, with the offsets of those it adds when asked for.
+struct TSpellChecker::TUnknownWords {
+    TWordSet& Words;
+    std::vector<size_t>* Offsets;
+    std::string_view Text;
+    // The offset of the word being checked; a part of a word rebuilt in scratch space is placed
+    // at its word.
+    size_t WordOffset = 0;
+
+    void Add(std::string_view word) {
+        if (!Words.Add(std::string(word)) || !Offsets)
+            return;
+        const std::less<const char*> before;
+        const bool inText =
+            !before(word.data(), Text.data()) && before(word.data(), Text.data() + Text.size());
+        Offsets->push_back(inText ? static_cast<size_t>(word.data() - Text.data()) : WordOffset);
+    }
+};
+
 void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& options,
-                              TWordSet& unknownWords) {
+                              TWordSet& unknownWords, std::vector<size_t>* offsets) {
+    TUnknownWords unknown{unknownWords, offsets, text};
     std::string scratch;
     auto checkToken = [&](std::string_view token) {
         if (IsSkippedToken(token))
             return;
         ExtractWords(token, [&](std::string_view word) {
             const std::string_view normalized = NormalizeWord(word, scratch);
+            unknown.WordOffset = static_cast<size_t>(word.data() - text.data());
             if (!normalized.empty())
-                CheckWord(normalized, options, unknownWords);
+                CheckWord(normalized, options, unknown);
         });
     };
     constexpr size_t none = std::string_view::npos;
@@ -375,26 +396,26 @@ bool TSpellChecker::AskIgnoreListAndDictionaries(const std::string& word) {
 // Identifiers (Form1, my_var), short words and, as configured, words in capitals and mixed-case
 // words are left alone.
 void TSpellChecker::CheckWord(std::string_view word, const TSpellOptions& options,
-                              TWordSet& unknownWords) {
+                              TUnknownWords& unknown) {
     const TWordShape shape = ShapeOf(word);
     if (shape.HasDigitOrUnderscore || shape.Length < options.MinWordLength)
         return;
     if (options.SkipAllCaps && shape.AllUpper)
         return;
     if (!shape.MixedCase)
-        ReportIfUnknown(word, unknownWords);
+        ReportIfUnknown(word, unknown);
     else if (options.CamelCase == ccSplit)
-        CheckCamelCaseParts(word, options, unknownWords);
+        CheckCamelCaseParts(word, options, unknown);
 }
 
 // A part starts at each upper-case character that follows a lower-case one: getJsonValue is
 // get, Json, Value; parseHTMLText is parse, HTMLText. A part in capitals (getURL) is checked:
 // only a word standing on its own is taken for an abbreviation.
 void TSpellChecker::CheckCamelCaseParts(std::string_view word, const TSpellOptions& options,
-                                        TWordSet& unknownWords) {
+                                        TUnknownWords& unknown) {
     auto checkPart = [&](std::string_view part) {
         if (CodePointCount(part) >= options.MinWordLength)
-            ReportIfUnknown(part, unknownWords);
+            ReportIfUnknown(part, unknown);
     };
     size_t partStart = 0;
     bool afterLower = false;
@@ -409,9 +430,9 @@ void TSpellChecker::CheckCamelCaseParts(std::string_view word, const TSpellOptio
     checkPart(word.substr(partStart));
 }
 
-void TSpellChecker::ReportIfUnknown(std::string_view word, TWordSet& unknownWords) {
+void TSpellChecker::ReportIfUnknown(std::string_view word, TUnknownWords& unknown) {
     if (!IsKnownWord(word))
-        unknownWords.Add(std::string(word));
+        unknown.Add(word);
 }
 
 void TSpellChecker::ClearCaches() {

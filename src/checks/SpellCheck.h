@@ -3,9 +3,9 @@
 #include "checks/HunspellApi.h"
 #include "core/WordSet.h"
 
-#include <memory>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -52,18 +52,21 @@ public:
     // A word is known when the ignore list or any dictionary knows it. Each distinct spelling
     // reaches the dictionaries at most once until a cache is emptied.
     bool IsKnown(const std::string& word) { return IsKnownWord(word); }
-    // Appends the unknown words of text that unknownWords does not hold yet, in text order.
-    void CheckText(std::string_view text, const TSpellOptions& options, TWordSet& unknownWords);
+    // Appends the unknown words of text that unknownWords does not hold yet, in text order; with
+    // offsets, also the byte offset in text where each of them stands.
+    void CheckText(std::string_view text, const TSpellOptions& options, TWordSet& unknownWords,
+                   std::vector<size_t>* offsets = nullptr);
 
 private:
+    struct TUnknownWords;
     bool IsKnownWord(std::string_view word);
     bool AskSharedCache(std::string_view word);
     // Call with FMutex held.
     bool AskIgnoreListAndDictionaries(const std::string& word);
-    void CheckWord(std::string_view word, const TSpellOptions& options, TWordSet& unknownWords);
+    void CheckWord(std::string_view word, const TSpellOptions& options, TUnknownWords& unknown);
     void CheckCamelCaseParts(std::string_view word, const TSpellOptions& options,
-                             TWordSet& unknownWords);
-    void ReportIfUnknown(std::string_view word, TWordSet& unknownWords);
+                             TUnknownWords& unknown);
+    void ReportIfUnknown(std::string_view word, TUnknownWords& unknown);
     // Call with FMutex held.
     void ClearCaches();
 

@@ -22,6 +22,22 @@ const TBytePattern& EscapePattern() {
     return pattern;
 }
 
+// The offset in s of the byte at offset of pattern.ReplaceEachWithBlank(s): each match before it
+// took the room of one blank.
+size_t OffsetBeforeBlanking(const TBytePattern& pattern, std::string_view s, size_t offset) {
+    size_t shift = 0;
+    try {
+        pattern.ForEachMatch(s, [&](const TBytePattern::TGroups& groups) {
+            const auto start = static_cast<size_t>(groups[0].data() - s.data());
+            if (start - shift < offset)
+                shift += groups[0].size() - 1;
+        });
+    } catch (const EPatternError&) {
+        // Blanking stopped at the same place.
+    }
+    return offset + shift;
+}
+
 bool HasVisibleByte(std::string_view s) {
     return std::any_of(s.begin(), s.end(),
                        [](char c) { return static_cast<unsigned char>(c) > 32; });
@@ -152,7 +168,8 @@ private:
             ++FPos;
         }
         if (FOptions.CheckStrings && !FInDirective)
-            Report(tkStringLiteral, startLine, StripFormatting(FText.substr(start, end - start)));
+            Report(tkStringLiteral, startLine, StripFormatting(FText.substr(start, end - start)),
+                   FText.substr(start, end - start));
     }
 
     // Also covers the digit separator of 1'000, which then runs to the next apostrophe or the
@@ -181,12 +198,12 @@ private:
             return;
         if (FOptions.SkipCodeLikeComments && LooksLikeCode(text))
             return;
-        Report(tkComment, line, text);
+        Report(tkComment, line, text, text);
     }
 
-    void Report(TTextKind kind, int line, std::string_view text) {
+    void Report(TTextKind kind, int line, std::string_view text, std::string_view raw) {
         if (HasVisibleByte(text))
-            FOnFragment(kind, line, std::string(text));
+            FOnFragment(kind, line, std::string(text), raw);
     }
 
     std::string_view FText;
@@ -213,6 +230,16 @@ std::string StripFormatting(std::string_view s) {
     if (result.find('\\') != std::string::npos)
         result = EscapePattern().ReplaceEachWithBlank(result);
     return result;
+}
+
+size_t OffsetBeforeStripping(std::string_view s, size_t offset) {
+    // The same steps as StripFormatting, undone in reverse order.
+    const bool formats = s.find('%') != std::string_view::npos;
+    const std::string afterFormats =
+        formats ? FormatSpecifierPattern().ReplaceEachWithBlank(s) : std::string(s);
+    if (afterFormats.find('\\') != std::string::npos)
+        offset = OffsetBeforeBlanking(EscapePattern(), afterFormats, offset);
+    return formats ? OffsetBeforeBlanking(FormatSpecifierPattern(), s, offset) : offset;
 }
 
 bool LooksLikeCode(std::string_view s) {

@@ -10,7 +10,10 @@
 
 enum TTextKind { tkComment, tkStringLiteral };
 
-using TTextFragmentEvent = std::function<void(TTextKind kind, int line, const std::string& text)>;
+// raw is the fragment as the scanned text writes it (a view of that text, which tells where the
+// fragment stands); text is raw itself but for literals, which StripFormatting has gone over.
+using TTextFragmentEvent =
+    std::function<void(TTextKind kind, int line, const std::string& text, std::string_view raw)>;
 
 struct TScanOptions {
     bool CheckComments = true;
@@ -27,6 +30,9 @@ void ScanSource(std::string_view text, const TScanOptions& options,
 // Replaces each printf-style format specifier, then each backslash escape, by one blank, so that
 // neither %d nor \n sticks to a word.
 std::string StripFormatting(std::string_view s);
+// The offset in s of the byte that stands at offset in StripFormatting(s), for a byte that is
+// not one of its blanks.
+size_t OffsetBeforeStripping(std::string_view s, size_t offset);
 
 // True for a comment that reads like commented-out code rather than prose.
 bool LooksLikeCode(std::string_view s);

@@ -170,6 +170,8 @@ struct TNameUse {
     std::string_view Name;
     int Scope = 0;
     std::vector<int> Lines;
+    // Where the name is used the second time: the finding's place.
+    const TDfmObject* Repeat = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -223,10 +225,8 @@ public:
             reported.begin(), reported.end(),
             [](const TNameUse* a, const TNameUse* b) { return a->Lines[1] < b->Lines[1]; });
         for (const TNameUse* use : reported)
-            FFindings
-                .Add(fcTabOrder, fsError, FFileName, use->Lines[1], Context(use->Scope),
-                     NameMessage(*use))
-                .Rule = TRule::DuplicateComponentName;
+            AddAt(fsError, *use->Repeat, Context(use->Scope), NameMessage(*use)).Rule =
+                TRule::DuplicateComponentName;
     }
 
     void CheckAll() {
@@ -254,7 +254,10 @@ private:
                std::vector<TStop>& stops) const;
     void Obstacles(int container, std::vector<TBox>& obstacles) const;
     std::string StopName(const TStop& stop) const;
-    int StopLine(const TStop& stop) const;
+    const TDfmObject& StopObject(const TStop& stop) const;
+    // A finding at the header of object.
+    TFinding& AddAt(TFindingSeverity severity, const TDfmObject& object, std::string context,
+                    std::string message);
     int ActiveStop(int container, const std::vector<TStop>& stops) const;
     std::string Details(const std::vector<TStop>& current, const std::vector<int>& expected) const;
 
@@ -378,10 +381,13 @@ std::vector<TNameUse> TFormCheck::MarkStaleNames() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t k = 0; k < repeats.size(); ++k) {
         const int first = repeats[k].first;
+        const TDfmObject* repeat = FNodes[repeats[k].second].Object;
         if (k == 0 || repeats[k - 1].first != first)
-            uses.push_back(
-                {FNodes[first].Object->Name, FirstScope(first), {FNodes[first].Object->Line}});
-        uses.back().Lines.push_back(FNodes[repeats[k].second].Object->Line);
+            uses.push_back({FNodes[first].Object->Name,
+                            FirstScope(first),
+                            {FNodes[first].Object->Line},
+                            repeat});
+        uses.back().Lines.push_back(repeat->Line);
     }
     return uses;
 }
@@ -488,9 +494,8 @@ void TFormCheck::ReportDuplicates(const std::vector<int>& items, int container) 
             std::string names = FNodes[items[runStart]].Object->Name;
             for (size_t i = runStart + 1; i < runEnd; ++i)
                 names += ", " + FNodes[items[i]].Object->Name;
-            FFindings
-                .Add(fcTabOrder, fsWarning, FFileName, FNodes[items[runStart]].Object->Line,
-                     Context(container), Format("Duplicate TabOrder %d: %s", value, names.c_str()))
+            AddAt(fsWarning, *FNodes[items[runStart]].Object, Context(container),
+                  Format("Duplicate TabOrder %d: %s", value, names.c_str()))
                 .Rule = TRule::DuplicateTabOrder;
         }
         runStart = runEnd;
@@ -510,10 +515,10 @@ bool TFormCheck::HasGap(const std::vector<int>& items) const {
 }
 
 void TFormCheck::ReportGap(const std::vector<int>& items, int container) {
-    TFinding& finding = FFindings.Add(
-        fcTabOrder, fsInfo, FFileName, FNodes[container].Object->Line, Context(container),
-        Format("TabOrder values are not contiguous (%d..%d for %zu controls)",
-               FNodes[items.front()].TabOrder, FNodes[items.back()].TabOrder, items.size()));
+    TFinding& finding =
+        AddAt(fsInfo, *FNodes[container].Object, Context(container),
+              Format("TabOrder values are not contiguous (%d..%d for %zu controls)",
+                     FNodes[items.front()].TabOrder, FNodes[items.back()].TabOrder, items.size()));
     finding.Rule = TRule::TabOrderGap;
     for (int item : items) {
         finding.Details += FNodes[item].Object->Name;
@@ -604,8 +609,16 @@ std::string TFormCheck::StopName(const TStop& stop) const {
     return first + ".." + FNodes[stop.Back()].Object->Name;
 }
 
-int TFormCheck::StopLine(const TStop& stop) const {
-    return FNodes[stop.Front()].Object->Line;
+const TDfmObject& TFormCheck::StopObject(const TStop& stop) const {
+    return *FNodes[stop.Front()].Object;
+}
+
+TFinding& TFormCheck::AddAt(TFindingSeverity severity, const TDfmObject& object,
+                            std::string context, std::string message) {
+    TFinding& finding = FFindings.Add(fcTabOrder, severity, FFileName, object.Line,
+                                      std::move(context), std::move(message));
+    finding.Column = object.Column;
+    return finding;
 }
 
 // The stop that holds the control the form names as its ActiveControl; -1 when none.
@@ -747,9 +760,9 @@ void TFormCheck::ReportVisualOrder(const std::vector<int>& items, int container)
             const TStop& focused = stops[static_cast<size_t>(active >= 0 ? active : 0)];
             const TStop& visualFirst = stops[static_cast<size_t>(first)];
             TFinding& finding =
-                FFindings.Add(fcTabOrder, fsInfo, FFileName, StopLine(focused), Context(container),
-                              Format("Initial focus is on %s, the visual order starts with %s",
-                                     StopName(focused).c_str(), StopName(visualFirst).c_str()));
+                AddAt(fsInfo, StopObject(focused), Context(container),
+                      Format("Initial focus is on %s, the visual order starts with %s",
+                             StopName(focused).c_str(), StopName(visualFirst).c_str()));
             finding.Rule = TRule::InitialFocus;
             finding.Details = Details(stops, rotated);
             return;
@@ -760,8 +773,8 @@ void TFormCheck::ReportVisualOrder(const std::vector<int>& items, int container)
     while (expected[j] == static_cast<int>(j))
         ++j;
     const TStop& expectedStop = stops[static_cast<size_t>(expected[j])];
-    TFinding& finding = FFindings.Add(
-        fcTabOrder, fsWarning, FFileName, StopLine(expectedStop), Context(container),
+    TFinding& finding = AddAt(
+        fsWarning, StopObject(expectedStop), Context(container),
         Format("TabOrder differs from visual order: at position %zu expected \"%s\" but TabOrder "
                "gives \"%s\"",
                j, StopName(expectedStop).c_str(), StopName(stops[j]).c_str()));

@@ -4,6 +4,7 @@
 #include "checks/SpellCheck.h"
 #include "core/Findings.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,9 @@ struct TTextSpellingOptions {
     bool SpellsSources() const { return CheckComments || CheckStrings; }
 };
 
-// Spells the wanted properties of root and every object below it, in file order.
-void SpellFormTexts(const TDfmObject& root, const std::string& fileName,
+// Spells the wanted properties of root and every object below it, in file order; formText is
+// the text root was parsed from, where the words are placed.
+void SpellFormTexts(const TDfmObject& root, std::string_view formText, const std::string& fileName,
                     const TTextSpellingOptions& options, TSpellChecker& speller,
                     TFindingList& findings);
 
@@ -37,8 +39,17 @@ void SpellSourceTexts(std::string_view text, const std::string& fileName,
                       const TTextSpellingOptions& options, TSpellChecker& speller,
                       TFindingList& findings);
 
-// Spells one text: a finding of rule per unknown word, each carrying the word and the text shown.
-void SpellText(const std::string& fileName, int line, const std::string& context,
+// Where a word stands in its file: line, and column (1-based, in code points; 0 when unknown).
+struct TTextPlace {
+    int Line = 0;
+    int Column = 0;
+};
+// The place of the word at a byte offset of a spelled text; asked only for words reported.
+using TPlaceOfWord = std::function<TTextPlace(size_t offset)>;
+
+// Spells one text: a finding of rule per unknown word, each carrying the word and the text shown,
+// at the place of the word's first occurrence.
+void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const std::string& context,
                const std::string& text, TRule rule, const TSpellOptions& options,
                TSpellChecker& speller, TFindingList& findings);
 

@@ -147,6 +147,19 @@ int Utf8SequenceLength(std::string_view s, size_t pos) {
     return 0;
 }
 
+int ColumnAt(std::string_view text, size_t pos) {
+    pos = std::min(pos, text.size());
+    const size_t lineFeed = text.rfind('\n', pos == 0 ? 0 : pos - 1);
+    size_t at = lineFeed == std::string_view::npos || lineFeed >= pos ? 0 : lineFeed + 1;
+    int column = 1;
+    while (at < pos) {
+        const int length = Utf8SequenceLength(text, at);
+        at += length > 0 ? static_cast<size_t>(length) : 1;
+        ++column;
+    }
+    return column;
+}
+
 bool IsValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {

@@ -31,6 +31,9 @@ int Utf8SequenceLength(std::string_view s, size_t pos);
 // The tolerant validity test used to decide whether a file needs converting: stray continuation
 // bytes and the bytes F8 to FF pass, broken multi-byte sequences and C0/C1 do not.
 bool IsValidUtf8(std::string_view s);
+// The 1-based column of the byte at pos in its line (lines end at line feeds), counted in code
+// points; a byte that starts no well-formed sequence counts as one, a tab as one.
+int ColumnAt(std::string_view text, size_t pos);
 
 // The UTF-8 bytes of a code point (surrogates encoded like any other); "" above U+10FFFF.
 std::string EncodeUtf8(unsigned long codePoint);

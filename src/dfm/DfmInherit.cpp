@@ -16,6 +16,7 @@ std::unique_ptr<TDfmObject> CopyNode(const TDfmObject& node) {
     copy->Name = node.Name;
     copy->ClassName = node.ClassName;
     copy->Line = node.Line;
+    copy->Column = node.Column;
     copy->IsCollectionItem = node.IsCollectionItem;
     copy->Kind = node.Kind;
     copy->Resolved = node.Resolved;
@@ -42,11 +43,14 @@ bool IsComplete(const TDfmObject& node) {
     return node.Kind == dokObject || node.Resolved;
 }
 
-// The ancestor's objects below node that no line of this file has claimed yet.
-void MarkFromAncestor(TDfmObject& node, int line) {
-    ForEachInTree(node, [line](TDfmObject& object) {
-        if (object.FromAncestor)
-            object.Line = line;
+// The ancestor's objects below node that no line of this file has claimed yet take the place of
+// written, the nearest object this file writes.
+void MarkFromAncestor(TDfmObject& node, const TDfmObject& written) {
+    ForEachInTree(node, [&written](TDfmObject& object) {
+        if (object.FromAncestor) {
+            object.Line = written.Line;
+            object.Column = written.Column;
+        }
     });
 }
 
@@ -127,7 +131,8 @@ private:
         if (raw.ClassName != "(inherited)")
             target.ClassName = raw.ClassName;
         target.Line = raw.Line;
-        MarkFromAncestor(target, raw.Line);
+        target.Column = raw.Column;
+        MarkFromAncestor(target, raw);
         OverlayProps(target, raw);
         // A collection written in the file replaces the ancestor's items of that collection.
         for (const auto& child : raw.Children)

@@ -101,25 +101,44 @@ void AppendUtf8(std::string& out, int32_t code) {
 
 } // namespace
 
-EDfmParseError::EDfmParseError(const std::string& message, int line)
-    : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
+EDfmParseError::EDfmParseError(const std::string& message, int line, int column)
+    : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line),
+      Column(column) {}
 
 // ---------------------------------------------------------------------------------------------
 // TLexer
 
 TLexer::TLexer(std::string_view text)
-    : Text(text), Pos(0), Line(1), TokenKind(dtkEof), TokenLine(1) {
+    : Text(text), Pos(0), Line(1), TokenKind(dtkEof), TokenLine(1), TokenPos(0) {
+    Next();
+}
+
+TLexer::TLexer(std::string_view text, size_t pos, int line, std::vector<TDfmStringPiece>& pieces)
+    : Text(text), Pos(std::min(pos, text.size())), Line(line), TokenKind(dtkEof), TokenLine(line),
+      TokenPos(Pos), FPieces(&pieces) {
     Next();
 }
 
 void TLexer::Error(const std::string& msg) const {
-    throw EDfmParseError(msg, TokenLine);
+    throw EDfmParseError(msg, TokenLine, TokenColumn());
+}
+
+int TLexer::TokenColumn() const {
+    return ColumnAt(Text, TokenPos);
+}
+
+void TLexer::AddPiece(size_t pos, bool characterCode) {
+    if (FPieces)
+        FPieces->push_back({Token.size(), pos, Line, characterCode});
 }
 
 void TLexer::Next() {
     SkipWhitespace();
     TokenLine = Line;
+    TokenPos = Pos;
     Token.clear();
+    if (FPieces)
+        FPieces->clear();
     if (Pos >= Text.size()) {
         TokenKind = dtkEof;
         return;
@@ -223,12 +242,14 @@ void TLexer::ReadQuotedSegment() {
         const size_t runStart = Pos;
         while (Pos < size && Text[Pos] != '\'' && Text[Pos] != '\n')
             ++Pos;
+        AddPiece(runStart, false);
         Token.append(Text.data() + runStart, Pos - runStart);
         if (Pos >= size)
             return;
         if (Text[Pos] == '\n')
             Error("unterminated string");
         if (Pos + 1 < size && Text[Pos + 1] == '\'') {
+            AddPiece(Pos, false);
             Token += '\'';
             Pos += 2;
             continue;
@@ -239,6 +260,7 @@ void TLexer::ReadQuotedSegment() {
 }
 
 void TLexer::ReadCharacterCode() {
+    AddPiece(Pos, true);
     ++Pos;
     unsigned base = 10;
     if (Pos < Text.size() && Text[Pos] == '$') {
@@ -446,9 +468,18 @@ TDfmObject& AddChild(TLexer& lexer, TDfmObject& parent, int depth) {
     // Most controls carry a few properties; one block for them saves the early regrowths.
     child->Props.reserve(8);
     child->Line = lexer.TokenLine;
+    child->Column = lexer.TokenColumn();
     child->Parent = &parent;
     parent.Children.push_back(std::move(child));
     return *parent.Children.back();
+}
+
+// An error about the property or object header at line and column: it points there when the
+// header stands on the line of the error.
+[[noreturn]] void HeaderError(const TLexer& lexer, const std::string& msg, int line, int column) {
+    if (line != lexer.TokenLine)
+        lexer.Error(msg);
+    throw EDfmParseError(msg, line, column);
 }
 
 // The creation-order index of inherited forms ("[2]") is not kept.
@@ -464,13 +495,13 @@ void ParseHeader(TLexer& lexer, TDfmObject& child) {
     child.Kind = isObject ? dokObject : IsKeyword(lexer, "inline") ? dokInline : dokInherited;
     lexer.Next();
     if (lexer.TokenKind != dtkIdentifier)
-        lexer.Error("object name expected");
+        HeaderError(lexer, "object name expected", child.Line, child.Column);
     child.Name = lexer.Token;
     lexer.Next();
     if (IsSymbol(lexer, ':')) {
         lexer.Next();
         if (lexer.TokenKind != dtkIdentifier)
-            lexer.Error("class name expected");
+            HeaderError(lexer, "class name expected", child.Line, child.Column);
         child.ClassName = lexer.Token;
         lexer.Next();
     } else if (isObject) {
@@ -491,6 +522,8 @@ void ParseNestedObject(TLexer& lexer, TDfmObject& parent, int depth) {
 void ParseStringValue(TLexer& lexer, TDfmProp& prop) {
     prop.Kind = pkString;
     prop.Value = lexer.Token;
+    prop.ValuePos = lexer.TokenPos;
+    prop.ValueLine = lexer.TokenLine;
     lexer.Next();
     while (IsSymbol(lexer, '+')) {
         lexer.Next();
@@ -514,6 +547,7 @@ void ParseList(TLexer& lexer, TDfmProp& prop) {
         }
         prop.Items.push_back(lexer.Token);
         prop.ItemLines.push_back(lexer.TokenLine);
+        prop.ItemPositions.push_back(lexer.TokenPos);
         lexer.Next();
         while (IsSymbol(lexer, '+')) {
             lexer.Next();
@@ -592,9 +626,11 @@ void ParseProperty(TLexer& lexer, TDfmObject& node, int depth) {
     TDfmProp& prop = *node.Props.emplace_back(std::make_unique<TDfmProp>());
     prop.Name = lexer.Token;
     prop.Line = lexer.TokenLine;
+    prop.Pos = lexer.TokenPos;
     lexer.Next();
     if (!IsSymbol(lexer, '='))
-        lexer.Error("\"=\" expected after property " + prop.Name);
+        HeaderError(lexer, "\"=\" expected after property " + prop.Name, prop.Line,
+                    ColumnAt(lexer.Text, prop.Pos));
     lexer.Next();
     ParsePropertyValue(lexer, prop, node, depth);
 }
@@ -630,4 +666,32 @@ std::unique_ptr<TDfmObject> ParseDfm(std::string_view text) {
         lexer.Error("\"object\" expected");
     ParseObjectBody(lexer, *root, 0);
     return root;
+}
+
+TDfmTextPlace PlaceInStringValue(std::string_view text, size_t pos, int line, size_t offset) {
+    std::vector<TDfmStringPiece> pieces;
+    try {
+        TLexer lexer(text, pos, line, pieces);
+        while (lexer.TokenKind == dtkString) {
+            if (offset < lexer.Token.size()) {
+                auto piece = std::upper_bound(
+                    pieces.begin(), pieces.end(), offset,
+                    [](size_t at, const TDfmStringPiece& p) { return at < p.DecodedStart; });
+                if (piece != pieces.begin()) {
+                    --piece;
+                    const size_t within = piece->CharacterCode ? 0 : offset - piece->DecodedStart;
+                    return {piece->Line, piece->Pos + within};
+                }
+                break;
+            }
+            offset -= lexer.Token.size();
+            lexer.Next();
+            if (!IsSymbol(lexer, '+'))
+                break;
+            lexer.Next();
+        }
+    } catch (const EDfmParseError&) {
+        // Not a string value after all: its start is the best place left.
+    }
+    return {line, pos};
 }

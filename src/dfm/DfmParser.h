@@ -12,11 +12,23 @@
 
 enum TDfmTokenKind { dtkEof, dtkIdentifier, dtkNumber, dtkString, dtkSymbol, dtkBinary };
 
-// Every lexical and syntax error of a form; what() reads "line N: message".
+// Every lexical and syntax error of a form; what() reads "line N: message". Column is that of
+// the property or object header the message names where it stands on that line, otherwise that
+// of the token the reader stopped at; 1-based, in code points.
 class EDfmParseError : public std::runtime_error {
 public:
-    EDfmParseError(const std::string& message, int line);
+    EDfmParseError(const std::string& message, int line, int column);
     int Line;
+    int Column;
+};
+
+// One run of a string token's decoded bytes that comes from one place of the text: a run of a
+// quoted segment (byte for byte), a doubled quote, or a "#" character code.
+struct TDfmStringPiece {
+    size_t DecodedStart; // in the token
+    size_t Pos;          // in the text
+    int Line;
+    bool CharacterCode;
 };
 
 // Works on bytes. Names may hold well-formed UTF-8 letters of any script; outside strings, a
@@ -25,10 +37,15 @@ class TLexer {
 public:
     // Reads the first token, so an error there is raised by the construction.
     explicit TLexer(std::string_view text);
+    // Starts at pos, which is on line, and records where the decoded bytes of each string token
+    // come from in pieces (emptied at each token).
+    TLexer(std::string_view text, size_t pos, int line, std::vector<TDfmStringPiece>& pieces);
     // At the end of the text it keeps yielding dtkEof.
     void Next();
-    // Raises EDfmParseError at the line of the current token.
+    // Raises EDfmParseError at the current token.
     [[noreturn]] void Error(const std::string& msg) const;
+    // 1-based, in code points.
+    int TokenColumn() const;
 
     std::string_view Text;
     size_t Pos; // 0-based index of the next unread byte
@@ -37,6 +54,7 @@ public:
     // Identifiers and numbers as written, strings decoded, binary blocks braces included.
     std::string Token;
     int TokenLine;
+    size_t TokenPos; // 0-based index of the token's first byte
 
 private:
     void SkipWhitespace();
@@ -47,6 +65,9 @@ private:
     void ReadCharacterCode();
     void ReadBinary();
     size_t Utf8LetterLength(size_t pos) const;
+    void AddPiece(size_t pos, bool characterCode);
+
+    std::vector<TDfmStringPiece>* FPieces = nullptr;
 };
 
 enum TDfmPropKind { pkOther, pkString, pkList };
@@ -54,10 +75,16 @@ enum TDfmPropKind { pkOther, pkString, pkList };
 struct TDfmProp {
     std::string Name; // as written, dots included ("Items.Strings")
     int Line = 0;
+    size_t Pos = 0; // byte index of the name in the text
     TDfmPropKind Kind = pkOther;
     std::string Value;              // empty for lists and collections
     std::vector<std::string> Items; // the strings of a list
     std::vector<int> ItemLines;     // line of each item's first string token
+    // Where the first string token of a string value, and of each item of a list, stands in the
+    // text: byte index and line.
+    size_t ValuePos = 0;
+    int ValueLine = 0;
+    std::vector<size_t> ItemPositions;
 
     // The value read as GetInt of TDfmObject reads it; def when malformed.
     int AsInt(int def) const;
@@ -81,6 +108,7 @@ public:
     std::string Name;      // for a collection item: the name of its collection property
     std::string ClassName; // "(inherited)" or "collection item" where none is written
     int Line = 0;          // 0 for the synthetic root
+    int Column = 0;        // of the header's keyword; 1-based, in code points
     bool IsCollectionItem = false;
     TDfmObjectKind Kind = dokObject;
     // Set by MergeAncestors (DfmInherit.h) only. Resolved: an inherited or inline object whose
@@ -109,3 +137,12 @@ bool IsBinaryDfm(std::string_view content);
 // Returns a synthetic root whose children are the top-level objects; raises EDfmParseError at
 // the first error.
 std::unique_ptr<TDfmObject> ParseDfm(std::string_view text);
+
+// Where a decoded byte of a string value stands in the text it was parsed from. The value starts
+// with the string token at pos, on line, and takes in the strings joined to it with "+"; offset
+// counts its decoded bytes. A character written as a "#" code stands at its "#".
+struct TDfmTextPlace {
+    int Line;
+    size_t Pos;
+};
+TDfmTextPlace PlaceInStringValue(std::string_view text, size_t pos, int line, size_t offset);

@@ -236,13 +236,15 @@ void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings,
             .Rule = TRule::BinaryForm;
         return;
     }
+    const std::string text = DecodeText(std::move(bytes), FConfig.FallbackCodepage);
     std::unique_ptr<TDfmObject> root;
     try {
-        root = ParseDfm(DecodeText(std::move(bytes), FConfig.FallbackCodepage));
+        root = ParseDfm(text);
     } catch (const EDfmParseError& e) {
-        findings
-            .Add(fcFile, fsError, file, e.Line, "dfm", std::string("Cannot parse DFM: ") + e.what())
-            .Rule = TRule::FormNotParsed;
+        TFinding& finding = findings.Add(fcFile, fsError, file, e.Line, "dfm",
+                                         std::string("Cannot parse DFM: ") + e.what());
+        finding.Rule = TRule::FormNotParsed;
+        finding.Column = e.Column;
         return;
     }
     if (FConfig.DoTabOrder) {
@@ -252,7 +254,7 @@ void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings,
         CheckTabOrder(*root, file, FConfig.TabOrder, findings, ancestors.get());
     }
     if (FSpelling)
-        SpellFormTexts(*root, file, FConfig.Spelling, FSpeller, findings);
+        SpellFormTexts(*root, text, file, FConfig.Spelling, FSpeller, findings);
 }
 
 void TCheckRunner::CheckSource(const std::string& file, TFindingList& findings) const {

@@ -21,9 +21,10 @@ void PrintTo(const TFragment& f, std::ostream* os) {
 
 std::vector<TFragment> Scan(std::string_view text, const TScanOptions& options = {}) {
     std::vector<TFragment> fragments;
-    ScanSource(text, options, [&](TTextKind kind, int line, const std::string& fragment) {
-        fragments.push_back({kind, line, fragment});
-    });
+    ScanSource(text, options,
+               [&](TTextKind kind, int line, const std::string& fragment, std::string_view) {
+                   fragments.push_back({kind, line, fragment});
+               });
     return fragments;
 }
 
@@ -187,6 +188,29 @@ class StripFormattingCases : public testing::TestWithParam<TStripCase> {};
 
 TEST_P(StripFormattingCases, ReplacesEachSpecifierAndEscapeByOneBlank) {
     EXPECT_EQ(StripFormatting(GetParam().Input), GetParam().Expected);
+}
+
+TEST_P(StripFormattingCases, EveryByteLeftIsFoundAgainInTheInput) {
+    const std::string& input = GetParam().Input;
+    const std::string& stripped = GetParam().Expected;
+    size_t last = 0;
+    for (size_t k = 0; k < stripped.size(); ++k) {
+        if (stripped[k] == ' ')
+            continue;
+        const size_t at = OffsetBeforeStripping(input, k);
+        ASSERT_LT(at, input.size()) << input << " @" << k;
+        EXPECT_EQ(input[at], stripped[k]) << input << " @" << k;
+        EXPECT_GE(at, last) << input << " @" << k;
+        last = at;
+    }
+}
+
+TEST(StripFormatting, WordsAreFoundWhereTheLiteralWritesThem) {
+    const std::string literal = "%5.2f fille\\n wordz %% \\x41ok";
+    ASSERT_EQ(StripFormatting(literal), "  fille  wordz    ok");
+    EXPECT_EQ(OffsetBeforeStripping(literal, 2), 6u);
+    EXPECT_EQ(OffsetBeforeStripping(literal, 9), 14u);
+    EXPECT_EQ(OffsetBeforeStripping(literal, 18), 27u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

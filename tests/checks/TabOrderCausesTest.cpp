@@ -209,6 +209,7 @@ TEST(TabOrderCauses, AComponentNameUsedTwiceIsAnErrorInsteadOfADuplicateTabOrder
               (std::vector<TSeen>{{21, fsError, "frmNames: TfrmNames",
                                    "Component name ToolBar1 is used twice (lines 7 and 21)"}}));
     EXPECT_EQ(findings.Items(0).Rule, TRule::DuplicateComponentName);
+    EXPECT_EQ(findings.Items(0).Column, 3) << "the header of the second use";
 }
 
 } // namespace

@@ -139,10 +139,12 @@ TEST(TabOrder, DuplicateThenGapWithDetails) {
     ASSERT_EQ(r.Findings.size(), 2u);
     EXPECT_EQ(r.Findings[0].Severity, fsWarning);
     EXPECT_EQ(r.Findings[0].Line, LineOf(*r.Root, "A"));
+    EXPECT_EQ(r.Findings[0].Column, 5) << "the column of A's \"object\"";
     EXPECT_EQ(r.Findings[0].Message, "Duplicate TabOrder 1: A, B");
     EXPECT_EQ(r.Findings[0].Details, "");
     EXPECT_EQ(r.Findings[1].Severity, fsInfo);
     EXPECT_EQ(r.Findings[1].Line, 2) << "the container's line";
+    EXPECT_EQ(r.Findings[1].Column, 3);
     EXPECT_EQ(r.Findings[1].Context, "pnl: TPanel");
     EXPECT_EQ(r.Findings[1].Message, "TabOrder values are not contiguous (1..3 for 3 controls)");
     EXPECT_EQ(r.Findings[1].Details, "A = 1\nB = 1\nC = 3\n");

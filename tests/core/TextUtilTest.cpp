@@ -102,6 +102,17 @@ TEST(TextUtil, SequenceLengthLooksOnlyAtTheGivenPosition) {
     EXPECT_TRUE(IsValidUtf8(""));
 }
 
+TEST(TextUtil, ColumnsCountCodePointsFromTheLineStart) {
+    const std::string text = "ab\n\t\xC3\xA4\xE2\x82\xAC x\r\n\xFFy\n";
+    const struct {
+        size_t Pos;
+        int Column;
+    } cases[] = {{0, 1}, {1, 2},  {2, 3},  {3, 1},  {4, 2},  {6, 3},
+                 {9, 4}, {10, 5}, {13, 1}, {14, 2}, {15, 3}, {99, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnAt(text, c.Pos), c.Column) << c.Pos;
+}
+
 TEST(TextUtil, EncodeUtf8CoversEveryLengthAndNothingAboveTheLastCodePoint) {
     EXPECT_EQ(EncodeUtf8(0), std::string(1, '\0'));
     EXPECT_EQ(EncodeUtf8(0x7F), "\x7F");

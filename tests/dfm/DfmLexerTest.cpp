@@ -36,7 +36,7 @@ template <class TAction> EDfmParseError ErrorOf(TAction action) {
         return e;
     }
     ADD_FAILURE() << "no EDfmParseError";
-    return EDfmParseError("none", 0);
+    return EDfmParseError("none", 0, 0);
 }
 
 std::string StringValue(std::string_view text) {

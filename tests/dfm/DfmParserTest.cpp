@@ -1,4 +1,5 @@
 #include "dfm/DfmParser.h"
+#include "core/TextUtil.h"
 
 #include "TestUtil.h"
 
@@ -117,6 +118,73 @@ TEST(DfmParser, ErrorCarriesItsLineField) {
         FAIL() << "parsed";
     } catch (const EDfmParseError& e) {
         EXPECT_EQ(e.Line, 3);
+    }
+}
+
+TEST(DfmParser, ErrorsPointAtTheHeaderTheyNameOnTheirLineOrElseAtTheToken) {
+    const struct {
+        std::string_view Text;
+        int Line;
+        int Column;
+    } cases[] = {
+        {"object F: T\n  Left 5\nend", 2, 3},
+        {"object F: T\n\t\xC3\x84h Top\nend", 2, 2},
+        {"  object 5: T\nend", 1, 3},
+        {"object F:\n  5\nend", 2, 3},
+        {"object F: T\n  Caption = '\xC3\xA4' + b\nend", 2, 19},
+        {"object F: T\n  Left =", 2, 9},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseDfm(c.Text);
+            ADD_FAILURE() << "parsed: " << c.Text;
+        } catch (const EDfmParseError& e) {
+            EXPECT_EQ(e.Line, c.Line) << c.Text;
+            EXPECT_EQ(e.Column, c.Column) << c.Text;
+        }
+    }
+}
+
+TEST(DfmParser, ObjectsKnowTheColumnOfTheirKeyword) {
+    const auto root = ParseDfm("object F: T\n  object A: TB\n  end\n\tinline B\n\tend\nend\n");
+    const TDfmObject& form = OnlyForm(*root);
+    EXPECT_EQ(form.Column, 1);
+    EXPECT_EQ(form.Children.at(0)->Column, 3);
+    EXPECT_EQ(form.Children.at(1)->Column, 2) << "a tab is one column";
+}
+
+// Each decoded byte of a string value is found where the text writes it: quoted runs byte for
+// byte, a doubled quote at its first quote, a character code at its "#", strings joined with "+"
+// on their own lines.
+TEST(DfmParser, PlacesTheBytesOfAStringValueInTheText) {
+    const std::string text = "object F: T\n"
+                             "  Caption = 'It''s'#13#10'\xC3\x9C"
+                             "ber' +\n"
+                             "    ' stra\xC3\x9F"
+                             "e'\n"
+                             "  Hint = #220'ber'\n"
+                             "end\n";
+    const auto root = ParseDfm(text);
+    const TDfmProp& caption = *OnlyForm(*root).Props.at(0);
+    const TDfmProp& hint = *OnlyForm(*root).Props.at(1);
+    ASSERT_EQ(caption.Value, "It's\r\n\xC3\x9C"
+                             "ber stra\xC3\x9F"
+                             "e");
+    const struct {
+        const TDfmProp* Prop;
+        size_t Offset;
+        int Line;
+        int Column;
+    } cases[] = {
+        {&caption, 0, 2, 14}, {&caption, 2, 2, 16}, {&caption, 3, 2, 18}, {&caption, 4, 2, 20},
+        {&caption, 5, 2, 23}, {&caption, 6, 2, 27}, {&caption, 8, 2, 28}, {&caption, 11, 3, 6},
+        {&caption, 12, 3, 7}, {&hint, 0, 4, 10},    {&hint, 2, 4, 15},
+    };
+    for (const auto& c : cases) {
+        const TDfmTextPlace place =
+            PlaceInStringValue(text, c.Prop->ValuePos, c.Prop->ValueLine, c.Offset);
+        EXPECT_EQ(place.Line, c.Line) << c.Prop->Name << " " << c.Offset;
+        EXPECT_EQ(ColumnAt(text, place.Pos), c.Column) << c.Prop->Name << " " << c.Offset;
     }
 }
 

@@ -126,6 +126,52 @@ TEST_F(SpellingTest, IgnoredPropertiesAreLeftUnspelledByPath) {
     }
 }
 
+// Each finding keeps the line of its text and gives the column of the word there, in characters:
+// a tab and a letter written in several bytes count one each. A word on a later line of the text
+// takes the column of the text's start (the property name, the list item, the literal).
+TEST_F(SpellingTest, FindingsPlaceTheWordWhereTheFileWritesIt) {
+    struct TPlace {
+        std::string Word;
+        int Line;
+        int Column;
+        bool operator==(const TPlace&) const = default;
+    };
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::vector<TPlace> Expected;
+    } cases[] = {
+        {"a.cpp", "\t/* \xC3\x84\xC3\x96 \xE2\x80\x94 fille */\n", {{"fille", 1, 10}}},
+        {"b.cpp",
+         "x;\n  s = \"%-5d\\tone \\\"fille\\\" %s wordz\";\n",
+         {{"fille", 2, 20}, {"wordz", 2, 31}}},
+        {"c.cpp",
+         "x = \"one \\\nfille\";\n/* more\n   wordz */\n",
+         {{"fille", 1, 6}, {"wordz", 4, 4}}},
+        {"d.dfm",
+         "object F: TForm\n"
+         "  Caption = '&Open fille'#13#10 +\n"
+         "    '\xC3\x84 wordz'\n"
+         "  object lb: TListBox\n"
+         "    Items.Strings = (\n"
+         "      'one'\n"
+         "      #196' twoo fille' +\n"
+         "      ' wordz')\n"
+         "  end\n"
+         "end\n",
+         {{"fille", 2, 20}, {"wordz", 2, 3}, {"twoo", 7, 13}, {"fille", 7, 18}, {"wordz", 7, 7}}},
+    };
+    for (const auto& c : cases) {
+        WriteTestFile(FDir / c.Name, c.Text);
+        FFindings.clear();
+        Run({FDir / c.Name});
+        std::vector<TPlace> places;
+        for (const TFinding& f : FFindings)
+            places.push_back({f.Word, f.Line, f.Column});
+        EXPECT_EQ(places, c.Expected) << c.Name;
+    }
+}
+
 TEST_F(SpellingTest, TechnicalWordListAndIgnoreWordsJoinTheIgnoreList) {
     WriteTestFile(FDir / "dict/technical.txt", "\xEF\xBB\xBFwordz\r\n  # fille\n\n  thre \n");
     FConfig.Dictionaries.IgnoreWords = {"Twoo"};
