@@ -46,6 +46,7 @@ public:
     QCheckBox* chbSpellComments;
     QCheckBox* chbSpellStrings;
     QCheckBox* chbSpellSkipCode;
+    QCheckBox* chbSpellVocabulary;
     QLineEdit* edDfmProps;
     QLineEdit* edMinLength;
     QCheckBox* chbSpellSkipAllCaps;
