@@ -167,8 +167,8 @@ bool IsSkippedToken(std::string_view token) {
 }
 
 // Code inside prose, told by the marks around the word in its token: a call or an assignment
-// (name( name=), a member access (object.member), a pointer declaration (*name), arithmetic (name-1), markup
-// and usage placeholders (<tag, </tag, <name>, [name]).
+// (name( name=), a member access (object.member), a pointer declaration (*name), arithmetic
+// (name-1), markup and usage placeholders (<tag, </tag, <name>, [name]).
 bool IsCodeInToken(std::string_view token, size_t start, size_t end) {
     const char before = start > 0 ? token[start - 1] : ' ';
     const char after = end < token.size() ? token[end] : ' ';
@@ -258,6 +258,15 @@ TWordShape ShapeOf(std::string_view word) {
     return shape;
 }
 
+// EDxx, FFxxxx: hex digits in capitals, then the lower-case x of each digit left open.
+bool IsHexPattern(std::string_view word) {
+    const size_t open = word.find_last_not_of('x');
+    if (open == std::string_view::npos || open + 3 > word.size())
+        return false;
+    return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(open) + 1,
+                       [](char c) { return c >= 'A' && c <= 'F'; });
+}
+
 // Abbreviations (gps, crc, rtcm: two to five letters and no vowel) and format placeholders
 // (xxxx, yyyy, hhnnss: one letter repeated, or date and time letters only) are no words.
 bool IsAbbreviationOrPlaceholder(std::string_view word) {
@@ -273,7 +282,7 @@ bool IsAbbreviationOrPlaceholder(std::string_view word) {
     if (std::all_of(word.begin(), word.end(),
                     [&](char c) { return (c | 0x20) == (word[0] | 0x20); }))
         return true;
-    return lowerIn("dhmnstyz");
+    return lowerIn("dhmnstyz") || IsHexPattern(word);
 }
 
 // GPS's is taken as GPS is.

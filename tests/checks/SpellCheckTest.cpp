@@ -131,8 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "gps crc rtcm kdf xmpls strngth",
                               {"strngth"}},
                     TTextCase{"a y is a vowel", "gyps", {"gyps"}},
+                    TTextCase{
+                        "open hex digits follow capital hex digits", "EGxx Edxx", {"EGxx", "Edxx"}},
                     TTextCase{"one letter repeated, or date and time letters only",
-                              "xxxx aaaaaa yyyy hhnnss ddddd yyyymmdd ttt",
+                              "xxxx aaaaaa yyyy hhnnss ddddd yyyymmdd ttt EDxx FFxxxx",
                               {}},
                     TTextCase{"the possessive of a word in capitals is the word's",
                               "GPS's NASA\u2019s brwon's",
