@@ -74,6 +74,11 @@ void AddObjectLine(std::string_view line, TIdentifierCounts& counts) {
 
 } // namespace
 
+// A project of a few hundred files uses some ten thousand distinct names.
+TIdentifierCounts::TIdentifierCounts() {
+    FCounts.reserve(16384);
+}
+
 void TIdentifierCounts::AddSource(std::string_view text) {
     ForEachCodeIdentifier(text, [this](std::string_view identifier) { Add(identifier); });
 }
@@ -100,12 +105,22 @@ void TIdentifierCounts::Merge(const TIdentifierCounts& other) {
         Add(identifier, count);
 }
 
-TProjectVocabulary::TProjectVocabulary(const TIdentifierCounts& counts) {
-    std::unordered_map<std::string, int, TStringHash, std::equal_to<>> partCounts;
-    for (const auto& [identifier, count] : counts.Counts()) {
-        FIdentifiers.insert(identifier);
-        SplitIdentifier(identifier,
-                        [&](std::string_view part) { partCounts[AsciiLower(part)] += count; });
+TProjectVocabulary::TProjectVocabulary(TIdentifierCounts counts)
+    : FIdentifiers(counts.TakeCounts()) {
+    TIdentifierCounts::TCounts partCounts;
+    partCounts.reserve(FIdentifiers.size());
+    std::string lower;
+    for (const auto& [identifier, count] : FIdentifiers) {
+        SplitIdentifier(identifier, [&](std::string_view part) {
+            lower.assign(part);
+            for (char& c : lower)
+                c = static_cast<char>(c | 0x20);
+            const auto found = partCounts.find(lower);
+            if (found != partCounts.end())
+                found->second += count;
+            else
+                partCounts.emplace(lower, count);
+        });
     }
     FCount = static_cast<int>(FIdentifiers.size());
     for (const auto& [part, count] : partCounts) {

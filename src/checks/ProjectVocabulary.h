@@ -14,6 +14,7 @@
 // the counts are merged afterwards.
 class TIdentifierCounts {
 public:
+    TIdentifierCounts();
     // The identifiers of a source's code (see ForEachCodeIdentifier).
     void AddSource(std::string_view text);
     // The component and class names of a text form (object Name: TClass lines).
@@ -21,18 +22,19 @@ public:
     void Add(std::string_view identifier, int count = 1);
     void Merge(const TIdentifierCounts& other);
 
-    const std::unordered_map<std::string, int, TStringHash, std::equal_to<>>& Counts() const {
-        return FCounts;
-    }
+    using TCounts = std::unordered_map<std::string, int, TStringHash, std::equal_to<>>;
+    const TCounts& Counts() const { return FCounts; }
+    // Leaves this empty.
+    TCounts TakeCounts() { return std::move(FCounts); }
 
 private:
-    std::unordered_map<std::string, int, TStringHash, std::equal_to<>> FCounts;
+    TCounts FCounts;
 };
 
 class TProjectVocabulary {
 public:
     TProjectVocabulary() = default;
-    explicit TProjectVocabulary(const TIdentifierCounts& counts);
+    explicit TProjectVocabulary(TIdentifierCounts counts);
 
     // A word is the project's when it is one of its identifiers as written, or when, letter case
     // ignored, it is a part of identifiers that occurs at least twice in the code. Identifiers
@@ -43,7 +45,7 @@ public:
     int Count() const { return FCount; }
 
 private:
-    TStringSet FIdentifiers;
+    TIdentifierCounts::TCounts FIdentifiers;
     // In ASCII lower case.
     TStringSet FParts;
     int FCount = 0;

@@ -119,6 +119,18 @@ private:
     std::vector<std::thread> FWorkers;
 };
 
+// The texts the vocabulary has read are kept for the check, up to this many bytes in all;
+// the files beyond are read again.
+constexpr size_t KeptTextBytes = size_t(128) << 20;
+
+bool TakeRoom(std::atomic<size_t>& room, size_t size) {
+    size_t left = room.load();
+    while (left >= size)
+        if (room.compare_exchange_weak(left, left - size))
+            return true;
+    return false;
+}
+
 // Calls work(index, worker) for each index below count on jobs threads, worker naming the
 // thread (0 to jobs - 1); the calling thread is one of them.
 template <typename TWork> void ForEachIndexInParallel(size_t count, int jobs, TWork work) {
@@ -209,33 +221,54 @@ void TCheckRunner::CollectVocabulary(const std::vector<std::string>& files, int 
                                      const std::atomic<bool>* cancel) {
     const int threads = std::max(1, std::min(jobs, static_cast<int>(files.size())));
     std::vector<TIdentifierCounts> counts(static_cast<size_t>(threads));
+    FTexts.assign(files.size(), std::nullopt);
+    std::atomic<size_t> room = KeptTextBytes;
     ForEachIndexInParallel(files.size(), threads, [&](size_t index, int worker) {
-        if (!IsCancelled(cancel))
+        if (IsCancelled(cancel))
+            return;
+        std::optional<std::string> text =
             AddToVocabulary(files[index], counts[static_cast<size_t>(worker)]);
+        if (text && TakeRoom(room, text->size()))
+            FTexts[index] = std::move(text);
     });
     for (size_t i = 1; i < counts.size(); ++i)
         counts[0].Merge(counts[i]);
-    FVocabulary.emplace(counts[0]);
+    FVocabulary.emplace(std::move(counts[0]));
 }
 
 // A file that cannot be read adds nothing here: checking it reports the problem.
-void TCheckRunner::AddToVocabulary(const std::string& file, TIdentifierCounts& counts) const {
+std::optional<std::string> TCheckRunner::AddToVocabulary(const std::string& file,
+                                                         TIdentifierCounts& counts) const {
     try {
         switch (KindOf(file)) {
-        case TFileKind::Source:
-            counts.AddSource(ReadTextFile(file, FConfig.FallbackCodepage));
-            break;
+        case TFileKind::Source: {
+            std::string text = ReadTextFile(file, FConfig.FallbackCodepage);
+            counts.AddSource(text);
+            return text;
+        }
         case TFileKind::Form: {
             std::string bytes = ReadWholeFile(file);
-            if (!IsBinaryDfm(bytes))
-                counts.AddForm(DecodeText(std::move(bytes), FConfig.FallbackCodepage));
-            break;
+            if (IsBinaryDfm(bytes))
+                return std::nullopt;
+            std::string text = DecodeText(std::move(bytes), FConfig.FallbackCodepage);
+            counts.AddForm(text);
+            return text;
         }
         default:
-            break;
+            return std::nullopt;
         }
     } catch (const std::exception&) {
+        return std::nullopt;
     }
+}
+
+std::optional<std::string> TCheckRunner::TakeText(int index) const {
+    const auto slot = static_cast<size_t>(index);
+    if (slot >= FTexts.size() || !FTexts[slot])
+        return std::nullopt;
+    std::optional<std::string> text = std::move(FTexts[slot]);
+    FTexts[slot].reset();
+    return text;
 }
 
 TSpellingTools TCheckRunner::Tools() const {
@@ -279,25 +312,28 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
             if (!report(fileReport))
                 break;
         }
-        return totals;
+    } else {
+        TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
+                              cancel, forms);
+        for (size_t i = 0; i < files.size(); ++i) {
+            TFileReport fileReport = parallel.Take(i);
+            if (!report(fileReport))
+                break;
+        }
     }
-    TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())), cancel,
-                          forms);
-    for (size_t i = 0; i < files.size(); ++i) {
-        TFileReport fileReport = parallel.Take(i);
-        if (!report(fileReport))
-            break;
-    }
+    // The workers have stopped: what a cancel left unchecked is let go.
+    FTexts.clear();
     return totals;
 }
 
 void TCheckRunner::CheckFile(const std::string& file, TFileReport& report,
                              TLazyFormIndex* forms) const {
     try {
+        std::optional<std::string> text = TakeText(report.Index);
         if (report.Kind == TFileKind::Form)
-            CheckForm(file, report.Findings, forms);
+            CheckForm(file, std::move(text), report.Findings, forms);
         else if (report.Kind == TFileKind::Source)
-            CheckSource(file, report);
+            CheckSource(file, std::move(text), report);
     } catch (const std::exception& e) {
         report.Findings
             .Add(fcFile, fsError, file, 0, "file", std::string("Cannot check file: ") + e.what())
@@ -305,20 +341,24 @@ void TCheckRunner::CheckFile(const std::string& file, TFileReport& report,
     }
 }
 
-void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings,
-                             TLazyFormIndex* forms) const {
+void TCheckRunner::CheckForm(const std::string& file, std::optional<std::string> text,
+                             TFindingList& findings, TLazyFormIndex* forms) const {
     if (!FConfig.DoTabOrder && !FSpelling)
         return;
-    std::string bytes = ReadWholeFile(file);
-    if (IsBinaryDfm(bytes)) {
-        findings
-            .Add(fcFile, fsInfo, file, 0, "dfm", "Binary DFM skipped (save as text to check it)")
-            .Rule = TRule::BinaryForm;
-        return;
+    if (!text) {
+        std::string bytes = ReadWholeFile(file);
+        if (IsBinaryDfm(bytes)) {
+            findings
+                .Add(fcFile, fsInfo, file, 0, "dfm",
+                     "Binary DFM skipped (save as text to check it)")
+                .Rule = TRule::BinaryForm;
+            return;
+        }
+        text = DecodeText(std::move(bytes), FConfig.FallbackCodepage);
     }
     std::unique_ptr<TDfmObject> root;
     try {
-        root = ParseDfm(DecodeText(std::move(bytes), FConfig.FallbackCodepage));
+        root = ParseDfm(*text);
     } catch (const EDfmParseError& e) {
         findings
             .Add(fcFile, fsError, file, e.Line, "dfm", std::string("Cannot parse DFM: ") + e.what())
@@ -335,12 +375,14 @@ void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings,
         SpellFormTexts(*root, file, FConfig.Spelling, Tools(), findings);
 }
 
-void TCheckRunner::CheckSource(const std::string& file, TFileReport& report) const {
+void TCheckRunner::CheckSource(const std::string& file, std::optional<std::string> text,
+                               TFileReport& report) const {
     if (!FSpelling || !FConfig.Spelling.SpellsSources())
         return;
+    if (!text)
+        text = ReadTextFile(file, FConfig.FallbackCodepage);
     report.OtherLanguageComments =
-        SpellSourceTexts(ReadTextFile(file, FConfig.FallbackCodepage), file, FConfig.Spelling,
-                         Tools(), report.Findings)
+        SpellSourceTexts(*text, file, FConfig.Spelling, Tools(), report.Findings)
             .OtherLanguageComments;
 }
 

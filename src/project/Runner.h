@@ -87,9 +87,16 @@ private:
                         const std::atomic<bool>* cancel);
     void CollectVocabulary(const std::vector<std::string>& files, int jobs,
                            const std::atomic<bool>* cancel);
-    void AddToVocabulary(const std::string& file, TIdentifierCounts& counts) const;
-    void CheckForm(const std::string& file, TFindingList& findings, TLazyFormIndex* forms) const;
-    void CheckSource(const std::string& file, TFileReport& report) const;
+    // The text read, to be kept for checking the file.
+    std::optional<std::string> AddToVocabulary(const std::string& file,
+                                               TIdentifierCounts& counts) const;
+    // The text the vocabulary kept of the file at index of the run, once.
+    std::optional<std::string> TakeText(int index) const;
+    // Each reads the file unless given its text.
+    void CheckForm(const std::string& file, std::optional<std::string> text, TFindingList& findings,
+                   TLazyFormIndex* forms) const;
+    void CheckSource(const std::string& file, std::optional<std::string> text,
+                     TFileReport& report) const;
     TSpellingTools Tools() const;
 
     TCheckConfig FConfig;
@@ -99,6 +106,9 @@ private:
     bool FSpellerLoaded = false;
     // Built anew by each run that spells, while the option is on.
     std::optional<TProjectVocabulary> FVocabulary;
+    // The decoded texts of the run's files that the vocabulary read, by position in the list;
+    // each is taken by the check of its file.
+    mutable std::vector<std::optional<std::string>> FTexts;
     // Whether the current run spells: spelling is on and a dictionary is loaded.
     bool FSpelling = false;
 };
