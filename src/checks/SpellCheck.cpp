@@ -123,6 +123,36 @@ bool LooksLikeFileName(std::string_view token) {
     return tail.size() <= 4 && std::all_of(tail.begin(), tail.end(), IsAsciiAlnum);
 }
 
+bool IsPathStart(std::string_view token) {
+    if (token.starts_with("./") || token.starts_with("../") || token.starts_with("~/") ||
+        token.starts_with("*."))
+        return true;
+    // A drive letter: C:\Windows, d:/data.
+    return token.size() >= 3 && IsAsciiLetter(token[0]) && token[1] == ':' &&
+           (token[2] == '\\' || token[2] == '/');
+}
+
+// Paths (a/b/c, ..\Source, /usr), masks and ranges (*.htm, a..b), switches (-x, --x, /x).
+bool LooksLikePathOrSwitch(std::string_view token) {
+    if (IsPathStart(token) || std::count(token.begin(), token.end(), '/') >= 2)
+        return true;
+    const size_t dots = token.find("..");
+    if (dots != std::string_view::npos && dots + 2 < token.size() && token[dots + 2] != '.')
+        return true;
+    const std::string_view flag = token.substr(token.starts_with("--") ? 2 : 1);
+    return (token[0] == '-' || token[0] == '/') && !flag.empty() && IsAsciiLetter(flag[0]);
+}
+
+// a,b,c: a comma between two letters or digits with no blank after it lists code.
+bool IsCommaList(std::string_view token) {
+    for (size_t pos = token.find(','); pos != std::string_view::npos;
+         pos = token.find(',', pos + 1))
+        if (pos > 0 && pos + 1 < token.size() && IsAsciiAlnum(token[pos - 1]) &&
+            IsAsciiAlnum(token[pos + 1]))
+            return true;
+    return false;
+}
+
 // Directives and colours (#include, #FF0000), addresses, paths and code are not prose.
 bool IsSkippedToken(std::string_view token) {
     if (token.size() >= 2 && token[0] == '#' && IsAsciiLetter(token[1]))
@@ -133,7 +163,29 @@ bool IsSkippedToken(std::string_view token) {
         return true;
     if (Contains(token, "::") || Contains(token, "->"))
         return true;
-    return LooksLikeFileName(token);
+    return LooksLikeFileName(token) || LooksLikePathOrSwitch(token) || IsCommaList(token);
+}
+
+// Code inside prose, told by the marks around the word in its token: a call or an assignment
+// (name( name=), a member access (object.member), a pointer declaration (*name), arithmetic
+// (name-1), markup and usage placeholders (<tag, </tag, <name>, [name]).
+bool IsCodeInToken(std::string_view token, size_t start, size_t end) {
+    const char before = start > 0 ? token[start - 1] : ' ';
+    const char after = end < token.size() ? token[end] : ' ';
+    if (after == '(' || after == '=')
+        return true;
+    if (before == '.' && (start < 2 || token[start - 2] != '.'))
+        return true;
+    if (after == '.' && end + 1 < token.size() && IsAsciiLetter(token[end + 1]))
+        return true;
+    if (before == '<' || (before == '/' && start >= 2 && token[start - 2] == '<'))
+        return true;
+    if (before == '[' && after == ']')
+        return true;
+    if ((after == '-' || after == '+') && end + 1 < token.size() && token[end + 1] >= '0' &&
+        token[end + 1] <= '9')
+        return true;
+    return (before == '*' || before == '&') && start == 1 && token.back() != '*';
 }
 
 // A word is a run of letters, digits and "_"; apostrophes join it once it has begun, so the
@@ -204,6 +256,42 @@ TWordShape ShapeOf(std::string_view word) {
         afterLower = !isUpperLetter;
     });
     return shape;
+}
+
+// EDxx, FFxxxx: hex digits in capitals, then the lower-case x of each digit left open.
+bool IsHexPattern(std::string_view word) {
+    const size_t open = word.find_last_not_of('x');
+    if (open == std::string_view::npos || open + 3 > word.size())
+        return false;
+    return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(open) + 1,
+                       [](char c) { return c >= 'A' && c <= 'F'; });
+}
+
+// Abbreviations (gps, crc, rtcm: two to five letters and no vowel) and format placeholders
+// (xxxx, yyyy, hhnnss: one letter repeated, or date and time letters only) are no words.
+bool IsAbbreviationOrPlaceholder(std::string_view word) {
+    if (word.size() < 2 || !std::all_of(word.begin(), word.end(), IsAsciiLetter))
+        return false;
+    auto lowerIn = [&](std::string_view letters) {
+        return std::all_of(word.begin(), word.end(), [&](char c) {
+            return letters.find(static_cast<char>(c | 0x20)) != std::string_view::npos;
+        });
+    };
+    if (word.size() <= 5 && lowerIn("bcdfghjklmnpqrstvwxz"))
+        return true;
+    if (std::all_of(word.begin(), word.end(),
+                    [&](char c) { return (c | 0x20) == (word[0] | 0x20); }))
+        return true;
+    return lowerIn("dhmnstyz") || IsHexPattern(word);
+}
+
+// GPS's is taken as GPS is.
+std::string_view WithoutPossessiveOfCapitals(std::string_view word) {
+    if (word.size() < 3 || word[word.size() - 2] != '\'' || (word.back() | 0x20) != 's')
+        return word;
+    const std::string_view stem = word.substr(0, word.size() - 2);
+    const TWordShape shape = ShapeOf(stem);
+    return shape.AllUpper && !shape.HasDigitOrUnderscore ? stem : word;
 }
 
 std::uint64_t NewGeneration() {
@@ -341,6 +429,9 @@ void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& option
         if (IsSkippedToken(token))
             return;
         ExtractWords(token, [&](std::string_view word) {
+            const auto start = static_cast<size_t>(word.data() - token.data());
+            if (IsCodeInToken(token, start, start + word.size()))
+                return;
             const std::string_view normalized = NormalizeWord(word, scratch);
             unknown.WordOffset = static_cast<size_t>(word.data() - text.data());
             if (!normalized.empty())
@@ -397,14 +488,16 @@ bool TSpellChecker::AskIgnoreListAndDictionaries(const std::string& word) {
 // words are left alone.
 void TSpellChecker::CheckWord(std::string_view word, const TSpellOptions& options,
                               TUnknownWords& unknown) {
+    word = WithoutPossessiveOfCapitals(word);
     const TWordShape shape = ShapeOf(word);
     if (shape.HasDigitOrUnderscore || shape.Length < options.MinWordLength)
         return;
     if (options.SkipAllCaps && shape.AllUpper)
         return;
-    if (!shape.MixedCase)
-        ReportIfUnknown(word, unknown);
-    else if (options.CamelCase == ccSplit)
+    if (!shape.MixedCase) {
+        if (!IsAbbreviationOrPlaceholder(word))
+            ReportIfUnknown(word, unknown);
+    } else if (options.CamelCase == ccSplit)
         CheckCamelCaseParts(word, options, unknown);
 }
 
@@ -414,7 +507,7 @@ void TSpellChecker::CheckWord(std::string_view word, const TSpellOptions& option
 void TSpellChecker::CheckCamelCaseParts(std::string_view word, const TSpellOptions& options,
                                         TUnknownWords& unknown) {
     auto checkPart = [&](std::string_view part) {
-        if (CodePointCount(part) >= options.MinWordLength)
+        if (CodePointCount(part) >= options.MinWordLength && !IsAbbreviationOrPlaceholder(part))
             ReportIfUnknown(part, unknown);
     };
     size_t partStart = 0;

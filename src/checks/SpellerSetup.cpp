@@ -1,5 +1,6 @@
 #include "checks/SpellerSetup.h"
 
+#include "checks/OtherLanguages.h"
 #include "checks/SpellCheck.h"
 #include "core/FileUtil.h"
 #include "core/TextFile.h"
@@ -24,4 +25,10 @@ void PrepareSpelling(const TDictionaryOptions& options, TSpellChecker& speller) 
     if (FileExists(wordList))
         AppendWordList(wordList, options.FallbackCodepage, ignoreList);
     speller.SetIgnoreList(ignoreList);
+}
+
+void LoadOtherLanguages(const TDictionaryOptions& options, TOtherLanguages& languages) {
+    const std::string fileName = IncludeTrailingSlash(options.Folder) + "function-words.txt";
+    if (FileExists(fileName))
+        languages.Load(ReadTextFile(fileName, options.FallbackCodepage));
 }

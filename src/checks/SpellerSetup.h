@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+class TOtherLanguages;
 class TSpellChecker;
 
 // What the spell checker is loaded with.
 struct TDictionaryOptions {
-    // Holds <language>.aff/.dic for each language, and the word list technical.txt.
+    // Holds <language>.aff/.dic for each language, the word list technical.txt and the
+    // function words of other languages, function-words.txt.
     std::string Folder;
     std::vector<std::string> Languages;
     // Accepted in any letter case, beside the words of technical.txt.
@@ -20,3 +22,7 @@ struct TDictionaryOptions {
 // exists); dictionary problems are kept in the checker's Errors(). Raises EInOutError when the
 // word list exists but cannot be read.
 void PrepareSpelling(const TDictionaryOptions& options, TSpellChecker& speller);
+
+// Loads the function words of other languages, where the dictionary folder has them. Raises
+// EInOutError when the file exists but cannot be read.
+void LoadOtherLanguages(const TDictionaryOptions& options, TOtherLanguages& languages);

@@ -17,9 +17,53 @@ const TBytePattern& FormatSpecifierPattern() {
     return pattern;
 }
 
-const TBytePattern& EscapePattern() {
-    static const TBytePattern pattern(R"(\\(x[0-9a-fA-F]+|u[0-9a-fA-F]{4}|[0-7]{1,3}|.))");
-    return pattern;
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The length of the C escape sequence that starts with the backslash at pos, 0 where the
+// backslash starts none: in "..\Source" or "C:\dir" it separates the parts of a path, and
+// taking "\S" for an escape would leave "ource" behind as a word.
+size_t EscapeLength(std::string_view s, size_t pos) {
+    if (pos + 1 >= s.size())
+        return 0;
+    const char c = s[pos + 1];
+    if (std::string_view("abfnrtv'\"?\\\r\n").find(c) != std::string_view::npos)
+        return 2;
+    size_t end = pos + 2;
+    if (c >= '0' && c <= '7') {
+        while (end < s.size() && end < pos + 4 && s[end] >= '0' && s[end] <= '7')
+            ++end;
+        return end - pos;
+    }
+    const size_t digits = c == 'x' ? s.size() : c == 'u' ? 4 : c == 'U' ? 8 : 0;
+    while (end < s.size() && end < pos + 2 + digits && IsHexDigit(s[end]))
+        ++end;
+    return end > pos + 2 ? end - pos : 0;
+}
+
+// Each escape becomes one blank; an escaped backslash is the one backslash it stands for.
+std::string ReplaceEscapes(std::string_view s) {
+    std::string result;
+    result.reserve(s.size());
+    for (size_t pos = 0; pos < s.size();) {
+        const size_t length = s[pos] == '\\' ? EscapeLength(s, pos) : 0;
+        if (length == 0) {
+            result += s[pos++];
+            continue;
+        }
+        result += s[pos + 1] == '\\' ? '\\' : ' ';
+        pos += length;
+    }
+    return result;
+}
+
+bool IsDigitByte(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsIdentifierByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigitByte(c) || c == '_';
 }
 
 // The offset in s of the byte at offset of pattern.ReplaceEachWithBlank(s): each match before it
@@ -46,8 +90,8 @@ bool HasVisibleByte(std::string_view s) {
 class TScanner {
 public:
     TScanner(std::string_view text, const TScanOptions& options,
-             const TTextFragmentEvent& onFragment)
-        : FText(text), FOptions(options), FOnFragment(onFragment) {}
+             const TTextFragmentEvent& onFragment, const TIdentifierEvent* onIdentifier = nullptr)
+        : FText(text), FOptions(options), FOnFragment(onFragment), FOnIdentifier(onIdentifier) {}
 
     void Run() {
         while (FPos < FText.size()) {
@@ -98,9 +142,29 @@ private:
                 table[c] = true;
             return table;
         }();
+        const size_t start = FPos;
         ++FPos;
         while (FPos < FText.size() && !startsConstruct[static_cast<unsigned char>(FText[FPos])])
             ++FPos;
+        FCodeOnLine = true;
+        if (FOnIdentifier)
+            ReportIdentifiers(FText.substr(start, FPos - start));
+    }
+
+    // Numbers (0x1F, 1e5) are passed over whole, so their letters make no identifier.
+    void ReportIdentifiers(std::string_view code) const {
+        size_t pos = 0;
+        while (pos < code.size()) {
+            if (!IsIdentifierByte(code[pos])) {
+                ++pos;
+                continue;
+            }
+            const size_t start = pos;
+            while (pos < code.size() && IsIdentifierByte(code[pos]))
+                ++pos;
+            if (!IsDigitByte(code[start]))
+                (*FOnIdentifier)(code.substr(start, pos - start));
+        }
     }
 
     void LineFeed() {
@@ -109,6 +173,7 @@ private:
         ++FLine;
         ++FPos;
         FAtLineStart = true;
+        FCodeOnLine = false;
     }
 
     // Skips a backslash and the byte it escapes; an escaped line feed still ends a line.
@@ -132,8 +197,10 @@ private:
         while (FPos < FText.size()) {
             const char c = FText[FPos];
             if (c == '*' && At(FPos + 1, '/')) {
-                ReportComment(startLine, FText.substr(start, FPos - start));
+                const std::string_view text = FText.substr(start, FPos - start);
                 FPos += 2;
+                if (startLine != FLine || !IsNameInCode(text))
+                    ReportComment(startLine, text);
                 return;
             }
             if (c == '\n') {
@@ -145,6 +212,20 @@ private:
             ++FPos;
         }
         ReportComment(startLine, FText.substr(start));
+    }
+
+    // int /*TFSCommand*/ Cmd: a one-word comment between code on its line names something.
+    bool IsNameInCode(std::string_view text) const {
+        if (!FCodeOnLine && !CodeFollowsOnLine(FPos))
+            return false;
+        const std::string trimmed = TrimControl(text);
+        return trimmed.find_first_of(" \t") == std::string::npos;
+    }
+
+    bool CodeFollowsOnLine(size_t pos) const {
+        const size_t next = FText.find_first_not_of(" \t", pos);
+        return next != std::string_view::npos && FText[next] != '\n' && FText[next] != '\r' &&
+               !(FText[next] == '/' && (At(next + 1, '/') || At(next + 1, '*')));
     }
 
     // An unterminated literal ends at its line end, so one stray quote cannot swallow the file.
@@ -167,6 +248,7 @@ private:
             }
             ++FPos;
         }
+        FCodeOnLine = true;
         if (FOptions.CheckStrings && !FInDirective)
             Report(tkStringLiteral, startLine, StripFormatting(FText.substr(start, end - start)),
                    FText.substr(start, end - start));
@@ -209,10 +291,13 @@ private:
     std::string_view FText;
     const TScanOptions& FOptions;
     const TTextFragmentEvent& FOnFragment;
+    const TIdentifierEvent* FOnIdentifier;
     size_t FPos = 0;
     int FLine = 1;
     bool FAtLineStart = true;
     bool FInDirective = false;
+    // Code (not a comment) stands before the current position on its line.
+    bool FCodeOnLine = false;
 };
 
 } // namespace
@@ -222,13 +307,21 @@ void ScanSource(std::string_view text, const TScanOptions& options,
     TScanner(text, options, onFragment).Run();
 }
 
+void ForEachCodeIdentifier(std::string_view text, const TIdentifierEvent& onIdentifier) {
+    TScanOptions options;
+    options.CheckComments = false;
+    options.CheckStrings = false;
+    const TTextFragmentEvent none = [](TTextKind, int, const std::string&) {};
+    TScanner(text, options, none, &onIdentifier).Run();
+}
+
 std::string StripFormatting(std::string_view s) {
     // Most literals hold neither a "%" nor a backslash; they need no pattern at all.
     std::string result(s);
     if (result.find('%') != std::string::npos)
         result = FormatSpecifierPattern().ReplaceEachWithBlank(result);
     if (result.find('\\') != std::string::npos)
-        result = EscapePattern().ReplaceEachWithBlank(result);
+        result = ReplaceEscapes(result);
     return result;
 }
 

@@ -23,12 +23,20 @@ struct TScanOptions {
 
 // Calls onFragment for each comment fragment (a // comment, or one line of a block comment) and
 // each string literal, in text order. Literals in preprocessor lines are never reported; a
-// fragment holding only blanks and control bytes is never reported either.
+// fragment holding only blanks and control bytes is never reported either, nor a one-word
+// block comment inside a line of code (int /*unused*/ x), which names something.
 void ScanSource(std::string_view text, const TScanOptions& options,
                 const TTextFragmentEvent& onFragment);
 
+using TIdentifierEvent = std::function<void(std::string_view identifier)>;
+
+// Calls onIdentifier for each identifier of the code: comments, literals and the paths of
+// include directives are left out, numbers too; the names in preprocessor lines are code.
+void ForEachCodeIdentifier(std::string_view text, const TIdentifierEvent& onIdentifier);
+
 // Replaces each printf-style format specifier, then each backslash escape, by one blank, so that
-// neither %d nor \n sticks to a word.
+// neither %d nor \n sticks to a word. A backslash that starts no C escape stays, as does the
+// one an escaped backslash stands for: they separate the parts of a path.
 std::string StripFormatting(std::string_view s);
 // The offset in s of the byte that stands at offset in StripFormatting(s), for a byte that is
 // not one of its blanks.

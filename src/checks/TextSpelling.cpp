@@ -1,10 +1,13 @@
 #include "checks/TextSpelling.h"
 
+#include "checks/OtherLanguages.h"
+#include "checks/ProjectVocabulary.h"
 #include "checks/SrcScan.h"
 #include "core/TextUtil.h"
 #include "dfm/DfmParser.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 bool IsWantedProperty(const TTextSpellingOptions& options, const std::string& name) {
@@ -46,7 +49,7 @@ TPlaceOfWord FormPlace(std::string_view formText, const std::string& value, size
 // formPrefix is the form's part of it, "" above the form, in the file's synthetic root.
 void SpellObject(const TDfmObject& obj, std::string_view formText, const std::string& formPrefix,
                  const std::string& pathPrefix, const std::string& fileName,
-                 const TTextSpellingOptions& options, TSpellChecker& speller,
+                 const TTextSpellingOptions& options, const TSpellingTools& tools,
                  TFindingList& findings) {
     for (const auto& prop : obj.Props) {
         if (!IsWantedProperty(options, prop->Name) ||
@@ -59,21 +62,53 @@ void SpellObject(const TDfmObject& obj, std::string_view formText, const std::st
                       FormPlace(formText, prop->Value, prop->ValuePos, prop->ValueLine, prop->Line,
                                 prop->Pos),
                       context, WithoutAccelerators(prop->Value), TRule::UnknownWordInForm,
-                      options.Words, speller, findings);
+                      options.Words, tools, findings);
         } else if (prop->Kind == pkList) {
             for (size_t j = 0; j < prop->Items.size(); ++j)
                 SpellText(fileName,
                           FormPlace(formText, prop->Items[j], prop->ItemPositions[j],
                                     prop->ItemLines[j], prop->ItemLines[j], prop->ItemPositions[j]),
                           context, WithoutAccelerators(prop->Items[j]), TRule::UnknownWordInForm,
-                          options.Words, speller, findings);
+                          options.Words, tools, findings);
         }
     }
     for (const auto& child : obj.Children) {
         const std::string childPath = formPrefix + child->Name + ".";
         SpellObject(*child, formText, formPrefix.empty() ? childPath : formPrefix, childPath,
-                    fileName, options, speller, findings);
+                    fileName, options, tools, findings);
     }
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Code sets captions too: "Video So&und" is "Video Sound", while "Save && quit" keeps its
+// ampersand.
+std::string WithoutAcceleratorsInWords(const std::string& text) {
+    if (text.find('&') == std::string::npos)
+        return text;
+    std::string result;
+    result.reserve(text.size());
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+        const bool accelerator = text[pos] == '&' && pos + 1 < text.size() &&
+                                 IsAsciiLetter(text[pos + 1]) && (pos == 0 || text[pos - 1] != '&');
+        if (!accelerator)
+            result += text[pos];
+    }
+    return result;
+}
+
+// The offset in text of its byte at offset of WithoutAcceleratorsInWords(text).
+size_t OffsetWithAcceleratorsInWords(std::string_view text, size_t offset) {
+    size_t kept = 0;
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+        const bool accelerator = text[pos] == '&' && pos + 1 < text.size() &&
+                                 IsAsciiLetter(text[pos + 1]) && (pos == 0 || text[pos - 1] != '&');
+        if (!accelerator && kept++ == offset)
+            return pos;
+    }
+    return text.size();
 }
 
 // Places a word of a source fragment: raw is the fragment as the source writes it, on line. A
@@ -84,48 +119,182 @@ TTextPlace SourcePlace(std::string_view source, std::string_view raw, int line, 
     const bool sameLine = raw.substr(0, offset).find('\n') == std::string_view::npos;
     return {line, ColumnAt(source, sameLine ? start + offset : start)};
 }
+// Lines a version control system writes into a file: keyword expansions ($Id: ... $,
+// $Log: ... $) and the revision lines of a log ("Revision 1.23  1996/09/27 23:40:07  user").
+bool IsVersionControlLine(std::string_view text) {
+    for (const std::string_view keyword : {"$Id:", "$Header:", "$Log:", "$Author:", "$Revision:",
+                                           "$Date:", "$Source:", "$Locker:", "$RCSfile:"})
+        if (text.find(keyword) != std::string_view::npos)
+            return true;
+    const std::string trimmed = TrimControl(text);
+    const size_t start = trimmed.find_first_not_of("* \t");
+    if (start == std::string::npos || trimmed.compare(start, 9, "Revision ") != 0)
+        return false;
+    const size_t number = start + 9;
+    return number < trimmed.size() && trimmed[number] >= '0' && trimmed[number] <= '9' &&
+           trimmed.find('/', number) != std::string::npos &&
+           trimmed.find(':', number) != std::string::npos;
+}
+
+constexpr std::string_view SuppressionPrefix = "quillmark:";
+constexpr std::string_view IgnoreLineMark = "quillmark:ignore-line";
+constexpr std::string_view IgnoreNextLineMark = "quillmark:ignore-next-line";
+constexpr std::string_view WordsMark = "quillmark:words";
+
+// One source file's spelling, fragment by fragment in text order. Comment lines that follow
+// each other are one comment, whose language is judged as a whole; suppression comments take
+// effect where they stand.
+class TSourceSpeller {
+public:
+    TSourceSpeller(std::string_view source, const std::string& fileName,
+                   const TTextSpellingOptions& options, const TSpellingTools& tools,
+                   TFindingList& findings)
+        : FSource(source), FFileName(fileName), FOptions(options), FTools(tools),
+          FFindings(findings) {}
+
+    // raw is the fragment as the source writes it, a view into source.
+    void Fragment(TTextKind kind, int line, std::string text, std::string_view raw) {
+        const bool suppression =
+            kind == tkComment && text.find(SuppressionPrefix) != std::string::npos;
+        const bool continuesComment =
+            kind == tkComment && !FComment.empty() && FComment.back().Line + 1 >= line;
+        // The comment before a suppression is spelled without it.
+        if (!continuesComment || suppression)
+            FlushComment();
+        if (suppression && TakeSuppression(line, text))
+            return;
+        if (kind == tkComment) {
+            if (!IsVersionControlLine(text))
+                FComment.push_back({line, std::move(text), raw});
+        } else if (!IsMachineToken(text)) {
+            auto placeOf = [&](size_t offset) {
+                return SourcePlace(
+                    FSource, raw, line,
+                    OffsetBeforeStripping(raw, OffsetWithAcceleratorsInWords(text, offset)));
+            };
+            SpellText(FFileName, placeOf, "string literal", WithoutAcceleratorsInWords(text),
+                      TRule::UnknownWordInString, FOptions.Words, FTools, FFindings, &FFileWords);
+        }
+    }
+
+    TSourceSpelling Finish() {
+        FlushComment();
+        if (!FIgnoredLines.empty())
+            FFindings.RemoveIf([&](const TFinding& f) {
+                return f.Category == fcSpelling && f.FileName == FFileName &&
+                       FIgnoredLines.contains(f.Line);
+            });
+        return FResult;
+    }
+
+private:
+    struct TCommentLine {
+        int Line;
+        std::string Text;
+        std::string_view Raw;
+    };
+
+    // True when the comment held a suppression, which is then not spelled itself.
+    bool TakeSuppression(int line, std::string_view text) {
+        const size_t mark = text.find(SuppressionPrefix);
+        const std::string_view rest = text.substr(mark);
+        if (rest.starts_with(IgnoreNextLineMark)) {
+            FIgnoredLines.insert(line + 1);
+        } else if (rest.starts_with(IgnoreLineMark)) {
+            FIgnoredLines.insert(line);
+        } else if (rest.starts_with(WordsMark)) {
+            for (const std::string& entry : SplitString(rest.substr(WordsMark.size()), ' ')) {
+                const std::string word = TrimControl(entry);
+                if (!word.empty())
+                    FFileWords.Add(word);
+            }
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void FlushComment() {
+        if (FComment.empty())
+            return;
+        if (FTools.OtherLanguages && IsOtherLanguage()) {
+            ++FResult.OtherLanguageComments;
+        } else {
+            for (const TCommentLine& comment : FComment) {
+                auto placeOf = [&](size_t offset) {
+                    return SourcePlace(FSource, comment.Raw, comment.Line, offset);
+                };
+                SpellText(FFileName, placeOf, "comment", comment.Text, TRule::UnknownWordInComment,
+                          FOptions.Words, FTools, FFindings, &FFileWords);
+            }
+        }
+        FComment.clear();
+    }
+
+    bool IsOtherLanguage() const {
+        if (FComment.size() == 1)
+            return FTools.OtherLanguages->IsOtherLanguage(FComment.front().Text);
+        std::string whole;
+        for (const TCommentLine& comment : FComment)
+            whole += comment.Text + "\n";
+        return FTools.OtherLanguages->IsOtherLanguage(whole);
+    }
+
+    std::string_view FSource;
+    const std::string& FFileName;
+    const TTextSpellingOptions& FOptions;
+    const TSpellingTools& FTools;
+    TFindingList& FFindings;
+    std::vector<TCommentLine> FComment;
+    TWordSet FFileWords;
+    std::set<int> FIgnoredLines;
+    TSourceSpelling FResult;
+};
+
+bool IsSentenceEnd(char c) {
+    return c == '.' || c == '!' || c == '?' || c == ':' || c == ',' || c == ';';
+}
 } // namespace
 
 void SpellFormTexts(const TDfmObject& root, std::string_view formText, const std::string& fileName,
-                    const TTextSpellingOptions& options, TSpellChecker& speller,
+                    const TTextSpellingOptions& options, const TSpellingTools& tools,
                     TFindingList& findings) {
     if (options.CheckDfm)
-        SpellObject(root, formText, "", "", fileName, options, speller, findings);
+        SpellObject(root, formText, "", "", fileName, options, tools, findings);
 }
 
-void SpellSourceTexts(std::string_view text, const std::string& fileName,
-                      const TTextSpellingOptions& options, TSpellChecker& speller,
-                      TFindingList& findings) {
+TSourceSpelling SpellSourceTexts(std::string_view text, const std::string& fileName,
+                                 const TTextSpellingOptions& options, const TSpellingTools& tools,
+                                 TFindingList& findings) {
     if (!options.SpellsSources())
-        return;
+        return {};
     TScanOptions scan;
     scan.CheckComments = options.CheckComments;
     scan.CheckStrings = options.CheckStrings;
     scan.SkipCodeLikeComments = options.SkipCodeLikeComments;
+    TSourceSpeller speller(text, fileName, options, tools, findings);
     ScanSource(text, scan,
                [&](TTextKind kind, int line, const std::string& fragment, std::string_view raw) {
-                   const bool literal = kind == tkStringLiteral;
-                   auto placeOf = [&](size_t offset) {
-                       return SourcePlace(text, raw, line,
-                                          literal ? OffsetBeforeStripping(raw, offset) : offset);
-                   };
-                   SpellText(fileName, placeOf, literal ? "string literal" : "comment", fragment,
-                             literal ? TRule::UnknownWordInString : TRule::UnknownWordInComment,
-                             options.Words, speller, findings);
+                   speller.Fragment(kind, line, fragment, raw);
                });
+    return speller.Finish();
 }
 
 void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const std::string& context,
                const std::string& text, TRule rule, const TSpellOptions& options,
-               TSpellChecker& speller, TFindingList& findings) {
+               const TSpellingTools& tools, TFindingList& findings, const TWordSet* fileWords) {
     TWordSet unknownWords;
     std::vector<size_t> offsets;
-    speller.CheckText(text, options, unknownWords, &offsets);
+    tools.Speller.CheckText(text, options, unknownWords, &offsets);
     if (unknownWords.Empty())
         return;
     const std::string details = "Text: " + ShownText(text);
     for (int i = 0; i < unknownWords.Count(); ++i) {
         const std::string& word = unknownWords[i];
+        if (tools.Vocabulary && tools.Vocabulary->Knows(word))
+            continue;
+        if (fileWords && fileWords->Contains(word))
+            continue;
         const TTextPlace place = placeOf(offsets[static_cast<size_t>(i)]);
         TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, place.Line, context,
                                    "Unknown word \"" + word + "\"");
@@ -134,6 +303,21 @@ void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const s
         f.Rule = rule;
         f.Details = details;
     }
+}
+
+bool IsMachineToken(std::string_view literal) {
+    const std::string token = TrimControl(literal);
+    if (token.empty() || token.find_first_of(" \t") != std::string::npos)
+        return false;
+    std::string_view word = token;
+    while (!word.empty() && IsSentenceEnd(word.back()))
+        word.remove_suffix(1);
+    const bool capitalised =
+        !word.empty() && word[0] >= 'A' && word[0] <= 'Z' &&
+        std::all_of(word.begin() + 1, word.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || c == '\'' || static_cast<unsigned char>(c) >= 0x80;
+        });
+    return !capitalised;
 }
 
 std::string ShownText(const std::string& text) {

@@ -36,6 +36,9 @@ public:
     TFinding& Add(TFindingCategory category, TFindingSeverity severity, std::string fileName,
                   int line, std::string context, std::string message);
     void Clear() { FItems.clear(); }
+    template <typename TPredicate> void RemoveIf(TPredicate remove) {
+        std::erase_if(FItems, [&](const std::unique_ptr<TFinding>& f) { return remove(*f); });
+    }
 
 private:
     std::vector<std::unique_ptr<TFinding>> FItems;

@@ -180,6 +180,7 @@ TJson TSpellSettings::ToJson() const {
     result["checkComments"] = checkComments;
     result["checkStrings"] = checkStrings;
     result["skipCodeLikeComments"] = skipCodeLikeComments;
+    result["projectVocabulary"] = projectVocabulary;
     result["dfmProperties"] = dfmProperties;
     result["minWordLength"] = minWordLength;
     result["skipAllCaps"] = skipAllCaps;
@@ -199,6 +200,7 @@ void TSpellSettings::FromJson(const TJson& value) {
     ReadBool(value, "checkComments", checkComments);
     ReadBool(value, "checkStrings", checkStrings);
     ReadBool(value, "skipCodeLikeComments", skipCodeLikeComments);
+    ReadBool(value, "projectVocabulary", projectVocabulary);
     ReadString(value, "dfmProperties", dfmProperties);
     ReadInt(value, "minWordLength", minWordLength);
     ReadBool(value, "skipAllCaps", skipAllCaps);

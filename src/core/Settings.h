@@ -61,11 +61,13 @@ public:
 class TSpellSettings {
 public:
     bool enabled = true;
-    std::string languages = "en_US";
+    // A new settings file gets both English dictionaries; a file that holds a list keeps it.
+    std::string languages = "en_US,en_GB";
     bool checkDfm = true;
     bool checkComments = true;
     bool checkStrings = true;
     bool skipCodeLikeComments = true;
+    bool projectVocabulary = true;
     std::string dfmProperties = "Caption,Hint,Title,TextHint,Text,Items.Strings,Lines.Strings,"
                                 "EditLabel.Caption,DisplayLabel";
     int minWordLength = 3;

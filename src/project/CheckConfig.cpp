@@ -28,6 +28,7 @@ TTextSpellingOptions TextSpellingOptions(const TSpellSettings& s) {
     options.CheckComments = s.checkComments;
     options.CheckStrings = s.checkStrings;
     options.SkipCodeLikeComments = s.skipCodeLikeComments;
+    options.ProjectVocabulary = s.projectVocabulary;
     options.DfmProperties = CommaList(s.dfmProperties);
     options.IgnoreProperties = TPropertyPatterns(s.ignoreProperties);
     options.Words.MinWordLength = s.minWordLength;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -98,7 +99,7 @@ private:
         report.Kind = FRunner.KindOf(FFiles[index]);
         // After a cancel nothing more is reported, so nothing more is worth checking.
         if (report.Kind != TFileKind::Ignored && !IsCancelled(FCancel))
-            report.Findings = FRunner.CheckFile(FFiles[index], report.Kind, &FForms);
+            FRunner.CheckFile(FFiles[index], report, &FForms);
         return report;
     }
 
@@ -118,11 +119,51 @@ private:
     std::vector<std::thread> FWorkers;
 };
 
+// The texts the vocabulary has read are kept for the check, up to this many bytes in all;
+// the files beyond are read again.
+constexpr size_t KeptTextBytes = size_t(128) << 20;
+
+bool TakeRoom(std::atomic<size_t>& room, size_t size) {
+    size_t left = room.load();
+    while (left >= size)
+        if (room.compare_exchange_weak(left, left - size))
+            return true;
+    return false;
+}
+
+// Calls work(index, worker) for each index below count on jobs threads, worker naming the
+// thread (0 to jobs - 1); the calling thread is one of them.
+template <typename TWork> void ForEachIndexInParallel(size_t count, int jobs, TWork work) {
+    std::atomic<size_t> next = 0;
+    auto worker = [&](int id) {
+        for (size_t index = next++; index < count; index = next++)
+            work(index, id);
+    };
+    std::vector<std::thread> threads;
+    for (int id = 1; id < jobs; ++id)
+        threads.emplace_back(worker, id);
+    worker(0);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 } // namespace
 
+std::vector<std::string> TRunTotals::SpellingLines() const {
+    std::vector<std::string> lines;
+    if (Spelled && VocabularyWords >= 0)
+        lines.push_back(Format("Project vocabulary: %d word%s", VocabularyWords,
+                               VocabularyWords == 1 ? "" : "s"));
+    if (Spelled && OtherLanguageComments > 0)
+        lines.push_back(
+            Format("Comments in another language, not spelled: %d", OtherLanguageComments));
+    return lines;
+}
+
 std::vector<std::string> TRunTotals::LogLines() const {
-    std::vector<std::string> lines{
-        Format("Files: %d (%d DFM, %d source, %d ignored)", Files, Forms, Sources, Ignored)};
+    std::vector<std::string> lines = SpellingLines();
+    lines.push_back(
+        Format("Files: %d (%d DFM, %d source, %d ignored)", Files, Forms, Sources, Ignored));
     if (Cancelled)
         lines.push_back("Cancelled");
     return lines;
@@ -152,9 +193,20 @@ bool TCheckRunner::WillSpell(const std::vector<std::string>& files) const {
     });
 }
 
-void TCheckRunner::PrepareSpeller(const TRunEvents& events) {
+void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int jobs,
+                                  const TRunEvents& events, const std::atomic<bool>* cancel) {
+    std::future<void> loading;
     if (!FSpellerLoaded) {
-        PrepareSpelling(FConfig.Dictionaries, FSpeller);
+        loading = std::async(std::launch::async, [this] {
+            PrepareSpelling(FConfig.Dictionaries, FSpeller);
+            LoadOtherLanguages(FConfig.Dictionaries, FOtherLanguages);
+        });
+    }
+    FVocabulary.reset();
+    if (FConfig.Spelling.ProjectVocabulary)
+        CollectVocabulary(files, jobs, cancel);
+    if (loading.valid()) {
+        loading.get();
         FSpellerLoaded = true;
     }
     TFindingList problems;
@@ -165,13 +217,75 @@ void TCheckRunner::PrepareSpeller(const TRunEvents& events) {
     FSpelling = FSpeller.DictionaryCount() > 0;
 }
 
+void TCheckRunner::CollectVocabulary(const std::vector<std::string>& files, int jobs,
+                                     const std::atomic<bool>* cancel) {
+    const int threads = std::max(1, std::min(jobs, static_cast<int>(files.size())));
+    std::vector<TIdentifierCounts> counts(static_cast<size_t>(threads));
+    FTexts.assign(files.size(), std::nullopt);
+    std::atomic<size_t> room = KeptTextBytes;
+    ForEachIndexInParallel(files.size(), threads, [&](size_t index, int worker) {
+        if (IsCancelled(cancel))
+            return;
+        std::optional<std::string> text =
+            AddToVocabulary(files[index], counts[static_cast<size_t>(worker)]);
+        if (text && TakeRoom(room, text->size()))
+            FTexts[index] = std::move(text);
+    });
+    for (size_t i = 1; i < counts.size(); ++i)
+        counts[0].Merge(counts[i]);
+    FVocabulary.emplace(std::move(counts[0]));
+}
+
+// A file that cannot be read adds nothing here: checking it reports the problem.
+std::optional<std::string> TCheckRunner::AddToVocabulary(const std::string& file,
+                                                         TIdentifierCounts& counts) const {
+    try {
+        switch (KindOf(file)) {
+        case TFileKind::Source: {
+            std::string text = ReadTextFile(file, FConfig.FallbackCodepage);
+            counts.AddSource(text);
+            return text;
+        }
+        case TFileKind::Form: {
+            std::string bytes = ReadWholeFile(file);
+            if (IsBinaryDfm(bytes))
+                return std::nullopt;
+            std::string text = DecodeText(std::move(bytes), FConfig.FallbackCodepage);
+            counts.AddForm(text);
+            return text;
+        }
+        default:
+            return std::nullopt;
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> TCheckRunner::TakeText(int index) const {
+    const auto slot = static_cast<size_t>(index);
+    if (slot >= FTexts.size() || !FTexts[slot])
+        return std::nullopt;
+    std::optional<std::string> text = std::move(FTexts[slot]);
+    FTexts[slot].reset();
+    return text;
+}
+
+TSpellingTools TCheckRunner::Tools() const {
+    return {FSpeller, FVocabulary ? &*FVocabulary : nullptr,
+            FOtherLanguages.Empty() ? nullptr : &FOtherLanguages};
+}
+
 TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                              const TRunEvents& events, const std::atomic<bool>* cancel) {
     FSpelling = false;
     if (WillSpell(files))
-        PrepareSpeller(events);
+        PrepareSpeller(files, std::max(1, jobs), events, cancel);
     TRunTotals totals;
     totals.Files = static_cast<int>(files.size());
+    totals.Spelled = FSpelling;
+    if (FSpelling && FVocabulary)
+        totals.VocabularyWords = FVocabulary->Count();
     // The ancestors of inherited forms and frames are looked up among the forms of the run.
     TLazyFormIndex forms([&] {
         std::vector<std::string> formFiles;
@@ -183,6 +297,7 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
     auto report = [&](TFileReport& fileReport) {
         if (!Account(fileReport.Kind, cancel, totals))
             return false;
+        totals.OtherLanguageComments += fileReport.OtherLanguageComments;
         if (events.OnFile)
             events.OnFile(files[static_cast<size_t>(fileReport.Index)], fileReport);
         return true;
@@ -193,53 +308,57 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
             fileReport.Index = static_cast<int>(i);
             fileReport.Kind = KindOf(files[i]);
             if (fileReport.Kind != TFileKind::Ignored && !IsCancelled(cancel))
-                fileReport.Findings = CheckFile(files[i], fileReport.Kind, &forms);
+                CheckFile(files[i], fileReport, &forms);
             if (!report(fileReport))
                 break;
         }
-        return totals;
+    } else {
+        TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
+                              cancel, forms);
+        for (size_t i = 0; i < files.size(); ++i) {
+            TFileReport fileReport = parallel.Take(i);
+            if (!report(fileReport))
+                break;
+        }
     }
-    TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())), cancel,
-                          forms);
-    for (size_t i = 0; i < files.size(); ++i) {
-        TFileReport fileReport = parallel.Take(i);
-        if (!report(fileReport))
-            break;
-    }
+    // The workers have stopped: what a cancel left unchecked is let go.
+    FTexts.clear();
     return totals;
 }
 
-TFindingList TCheckRunner::CheckFile(const std::string& file, TFileKind kind,
-                                     TLazyFormIndex* forms) const {
-    TFindingList findings;
+void TCheckRunner::CheckFile(const std::string& file, TFileReport& report,
+                             TLazyFormIndex* forms) const {
     try {
-        if (kind == TFileKind::Form)
-            CheckForm(file, findings, forms);
-        else if (kind == TFileKind::Source)
-            CheckSource(file, findings);
+        std::optional<std::string> text = TakeText(report.Index);
+        if (report.Kind == TFileKind::Form)
+            CheckForm(file, std::move(text), report.Findings, forms);
+        else if (report.Kind == TFileKind::Source)
+            CheckSource(file, std::move(text), report);
     } catch (const std::exception& e) {
-        findings
+        report.Findings
             .Add(fcFile, fsError, file, 0, "file", std::string("Cannot check file: ") + e.what())
             .Rule = TRule::FileNotRead;
     }
-    return findings;
 }
 
-void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings,
-                             TLazyFormIndex* forms) const {
+void TCheckRunner::CheckForm(const std::string& file, std::optional<std::string> text,
+                             TFindingList& findings, TLazyFormIndex* forms) const {
     if (!FConfig.DoTabOrder && !FSpelling)
         return;
-    std::string bytes = ReadWholeFile(file);
-    if (IsBinaryDfm(bytes)) {
-        findings
-            .Add(fcFile, fsInfo, file, 0, "dfm", "Binary DFM skipped (save as text to check it)")
-            .Rule = TRule::BinaryForm;
-        return;
+    if (!text) {
+        std::string bytes = ReadWholeFile(file);
+        if (IsBinaryDfm(bytes)) {
+            findings
+                .Add(fcFile, fsInfo, file, 0, "dfm",
+                     "Binary DFM skipped (save as text to check it)")
+                .Rule = TRule::BinaryForm;
+            return;
+        }
+        text = DecodeText(std::move(bytes), FConfig.FallbackCodepage);
     }
-    const std::string text = DecodeText(std::move(bytes), FConfig.FallbackCodepage);
     std::unique_ptr<TDfmObject> root;
     try {
-        root = ParseDfm(text);
+        root = ParseDfm(*text);
     } catch (const EDfmParseError& e) {
         TFinding& finding = findings.Add(fcFile, fsError, file, e.Line, "dfm",
                                          std::string("Cannot parse DFM: ") + e.what());
@@ -254,14 +373,18 @@ void TCheckRunner::CheckForm(const std::string& file, TFindingList& findings,
         CheckTabOrder(*root, file, FConfig.TabOrder, findings, ancestors.get());
     }
     if (FSpelling)
-        SpellFormTexts(*root, text, file, FConfig.Spelling, FSpeller, findings);
+        SpellFormTexts(*root, *text, file, FConfig.Spelling, Tools(), findings);
 }
 
-void TCheckRunner::CheckSource(const std::string& file, TFindingList& findings) const {
+void TCheckRunner::CheckSource(const std::string& file, std::optional<std::string> text,
+                               TFileReport& report) const {
     if (!FSpelling || !FConfig.Spelling.SpellsSources())
         return;
-    SpellSourceTexts(ReadTextFile(file, FConfig.FallbackCodepage), file, FConfig.Spelling, FSpeller,
-                     findings);
+    if (!text)
+        text = ReadTextFile(file, FConfig.FallbackCodepage);
+    report.OtherLanguageComments =
+        SpellSourceTexts(*text, file, FConfig.Spelling, Tools(), report.Findings)
+            .OtherLanguageComments;
 }
 
 int DefaultJobCount() {

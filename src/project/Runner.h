@@ -1,5 +1,7 @@
 #pragma once
 
+#include "checks/OtherLanguages.h"
+#include "checks/ProjectVocabulary.h"
 #include "checks/SpellCheck.h"
 #include "core/Findings.h"
 #include "core/IgnoredPaths.h"
@@ -7,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ struct TFileReport {
     int Index = 0;
     TFileKind Kind = TFileKind::Source;
     TFindingList Findings;
+    // Comments not spelled for being written in another language.
+    int OtherLanguageComments = 0;
 };
 
 struct TRunTotals {
@@ -28,8 +33,17 @@ struct TRunTotals {
     int Sources = 0;
     int Ignored = 0;
     bool Cancelled = false;
+    // Whether the run spelled; then the words of its project vocabulary (-1: none was built),
+    // and the comments it left unspelled for being in another language.
+    bool Spelled = false;
+    int VocabularyWords = -1;
+    int OtherLanguageComments = 0;
 
-    // "Files: N (N DFM, N source, N ignored)", then "Cancelled" after a cancel.
+    // After a run that spelled, "Project vocabulary: N words" (when it was built) and, when
+    // there were any, "Comments in another language, not spelled: N".
+    std::vector<std::string> SpellingLines() const;
+    // The spelling lines, then "Files: N (N DFM, N source, N ignored)", then "Cancelled" after
+    // a cancel.
     std::vector<std::string> LogLines() const;
 };
 
@@ -60,21 +74,41 @@ public:
     TSpellChecker& Speller() { return FSpeller; }
     const TCheckConfig& Config() const { return FConfig; }
     TFileKind KindOf(const std::string& file) const;
-    // Checks one file; what goes wrong while reading or parsing it becomes a File finding. The
-    // forms of the run, when given, hold the ancestors of inherited forms and frames.
-    TFindingList CheckFile(const std::string& file, TFileKind kind,
-                           TLazyFormIndex* forms = nullptr) const;
+    // Checks the file of report.Kind; what goes wrong while reading or parsing it becomes a File
+    // finding. The forms of the run, when given, hold the ancestors of inherited forms and
+    // frames.
+    void CheckFile(const std::string& file, TFileReport& report,
+                   TLazyFormIndex* forms = nullptr) const;
 
 private:
     bool WillSpell(const std::vector<std::string>& files) const;
-    void PrepareSpeller(const TRunEvents& events);
-    void CheckForm(const std::string& file, TFindingList& findings, TLazyFormIndex* forms) const;
-    void CheckSource(const std::string& file, TFindingList& findings) const;
+    // Loads the dictionaries (the first time) while the project vocabulary is collected.
+    void PrepareSpeller(const std::vector<std::string>& files, int jobs, const TRunEvents& events,
+                        const std::atomic<bool>* cancel);
+    void CollectVocabulary(const std::vector<std::string>& files, int jobs,
+                           const std::atomic<bool>* cancel);
+    // The text read, to be kept for checking the file.
+    std::optional<std::string> AddToVocabulary(const std::string& file,
+                                               TIdentifierCounts& counts) const;
+    // The text the vocabulary kept of the file at index of the run, once.
+    std::optional<std::string> TakeText(int index) const;
+    // Each reads the file unless given its text.
+    void CheckForm(const std::string& file, std::optional<std::string> text, TFindingList& findings,
+                   TLazyFormIndex* forms) const;
+    void CheckSource(const std::string& file, std::optional<std::string> text,
+                     TFileReport& report) const;
+    TSpellingTools Tools() const;
 
     TCheckConfig FConfig;
     const TIgnoredPaths FIgnoredPaths;
     mutable TSpellChecker FSpeller;
+    TOtherLanguages FOtherLanguages;
     bool FSpellerLoaded = false;
+    // Built anew by each run that spells, while the option is on.
+    std::optional<TProjectVocabulary> FVocabulary;
+    // The decoded texts of the run's files that the vocabulary read, by position in the list;
+    // each is taken by the check of its file.
+    mutable std::vector<std::optional<std::string>> FTexts;
     // Whether the current run spells: spelling is on and a dictionary is loaded.
     bool FSpelling = false;
 };

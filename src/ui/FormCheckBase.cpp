@@ -455,6 +455,8 @@ void TfrmCheckBase::CheckFinished(const TCheckOutcome& outcome) {
     ShownListChanged();
     LogLine(Format("%s: checked %d files in %d ms, %d findings", CheckName().c_str(), total,
                    static_cast<int>(outcome.Milliseconds), outcome.Findings));
+    for (const std::string& line : outcome.Totals.SpellingLines())
+        LogLine(CheckName() + ": " + line);
     UpdateInfo();
 }
 

@@ -232,6 +232,8 @@ void TfrmSettings::BuildSpellingSheet() {
     parts->addStretch();
     layout->addLayout(parts);
     chbSpellSkipCode = AddCheckBox(layout, "Skip comments that look like commented-out code");
+    chbSpellVocabulary = AddCheckBox(
+        layout, "Know the words of the project's own code (identifiers and their parts)");
     edDfmProps = AddEdit(layout, "DFM properties holding text (comma separated):", 470);
 
     auto* grid = new QGridLayout;
@@ -282,6 +284,7 @@ void TfrmSettings::FormShow() {
     chbSpellComments->setChecked(spelling.checkComments);
     chbSpellStrings->setChecked(spelling.checkStrings);
     chbSpellSkipCode->setChecked(spelling.skipCodeLikeComments);
+    chbSpellVocabulary->setChecked(spelling.projectVocabulary);
     edDfmProps->setText(ToQt(spelling.dfmProperties));
     spinMinLength->setValue(spelling.minWordLength);
     chbSpellSkipAllCaps->setChecked(spelling.skipAllCaps);
@@ -329,6 +332,7 @@ void TfrmSettings::btnOkClick() {
     spelling.checkComments = chbSpellComments->isChecked();
     spelling.checkStrings = chbSpellStrings->isChecked();
     spelling.skipCodeLikeComments = chbSpellSkipCode->isChecked();
+    spelling.projectVocabulary = chbSpellVocabulary->isChecked();
     spelling.dfmProperties = TrimControl(FromQt(edDfmProps->text()));
     spelling.minWordLength = spinMinLength->value();
     spelling.skipAllCaps = chbSpellSkipAllCaps->isChecked();

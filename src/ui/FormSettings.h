@@ -48,6 +48,7 @@ public:
     QCheckBox* chbSpellComments;
     QCheckBox* chbSpellStrings;
     QCheckBox* chbSpellSkipCode;
+    QCheckBox* chbSpellVocabulary;
     QLineEdit* edDfmProps;
     QSpinBox* spinMinLength;
     QCheckBox* chbSpellSkipAllCaps;

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "don't it\u2019s isn\u2019t userz' 'qoted'",
                   {"isn't", "userz", "qoted"}},
         TTextCase{"hyphens and other marks separate words",
-                  "well-known wel-knwn (fox)/[teh]",
-                  {"wel", "knwn", "teh"}},
+                  "well-known wel-knwon (fox)/(teh)",
+                  {"wel", "knwon", "teh"}},
         TTextCase{"mixed case is skipped", "getVlue McDonld iPhne", {}},
         TTextCase{"capitals before a capital are no mixed case",
                   "HTMLParsr O'Brien Hello",
@@ -91,10 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "www.exmple.org WWW.Exmple.Org http://exmple mail@exmple @parm C:\\dir\\fle "
                   "std::strng p->nxt #includ #FF00AA main.cpp readme.txxt 3.14 1.2.3 slf.nme",
                   {}},
-        TTextCase{
-            "an address in brackets is not skipped", "(www.exmple.org)", {"www", "exmple", "org"}},
+        TTextCase{"an address in brackets is left out by its dots", "(www.exmple.org)", {}},
         TTextCase{"abbreviations are no file names", "e.g. etc. fle.", {"etc", "fle"}},
-        TTextCase{"a long extension is no file name", "main.cppxx", {"main", "cppxx"}},
+        TTextCase{"a long extension is no file name but a member", "main.cppxx", {}},
         TTextCase{"non-breaking spaces separate tokens",
                   "main.cpp\u00A0brwon main.cpp\xA0teh",
                   {"brwon", "teh"}},
@@ -102,6 +101,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "main.cpp\tbrwon\r\nmain.cpp\nteh",
                   {"brwon", "teh"}},
         TTextCase{"a lone # is no directive", "# teh", {"teh"}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    CodeInProse, CheckTextDefaults,
+    testing::Values(
+        TTextCase{"calls, assignments and members",
+                  "convrnx() dclk(ssr) ofile=%s rrng=%.3f rnxopt.rcvopt=-L1P p->nxt Foo::Barr",
+                  {}},
+        TTextCase{"pointers, ranges and comma lists",
+                  "stream_t *moni [0 .. nblock-1] nblck+2 alpha,betta,gamma",
+                  {}},
+        TTextCase{"emphasis is prose", "*emphasiz* the fox", {"emphasiz"}},
+        TTextCase{"markup and usage placeholders",
+                  "<tagg>the</tagg> <a hrf=x> [mysession] /loglevel=<levl>",
+                  {}},
+        TTextCase{
+            "switches, paths, masks and ranges",
+            "-tadj --kdfmode /qxy ../up/dirr ~/hme C:/dta d:\\dta *.htmx a..bee sorc/dirr/fle",
+            {}},
+        TTextCase{"one slash is prose", "fox/teh", {"teh"}},
+        TTextCase{
+            "an ellipsis and a full stop are prose", "the...brwon fox. teh", {"brwon", "teh"}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    NoWords, CheckTextDefaults,
+    testing::Values(TTextCase{"two to five letters without a vowel are abbreviations",
+                              "gps crc rtcm kdf xmpls strngth",
+                              {"strngth"}},
+                    TTextCase{"a y is a vowel", "gyps", {"gyps"}},
+                    TTextCase{
+                        "open hex digits follow capital hex digits", "EGxx Edxx", {"EGxx", "Edxx"}},
+                    TTextCase{"one letter repeated, or date and time letters only",
+                              "xxxx aaaaaa yyyy hhnnss ddddd yyyymmdd ttt EDxx FFxxxx",
+                              {}},
+                    TTextCase{"the possessive of a word in capitals is the word's",
+                              "GPS's NASA\u2019s brwon's",
+                              {"brwon's"}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SpellChecker, OptionsChangeWhatIsChecked) {
@@ -118,7 +155,8 @@ TEST_F(SpellChecker, CamelCaseSplitChecksEachPart) {
     TSpellOptions split;
     split.CamelCase = ccSplit;
     EXPECT_EQ(Unknown("getJsonValue iPhone parseHTMLText", split), TWords{"HTMLText"});
-    EXPECT_EQ(Unknown("getJsnValu iPhne", split), (TWords{"Jsn", "Valu", "Phne"}));
+    EXPECT_EQ(Unknown("getJasnValu iPhne", split), (TWords{"Jasn", "Valu", "Phne"}));
+    EXPECT_EQ(Unknown("getGpsValue parseXxxx", split), TWords{});
     EXPECT_EQ(Unknown("getVlue McDonld", split), (TWords{"Vlue", "Donld"}));
     // Parts are not skipped for being in capitals, but words in capitals still are.
     EXPECT_EQ(Unknown("fooBAR NASA", split), (TWords{"foo", "BAR"}));
@@ -181,7 +219,9 @@ TEST_F(SpellChecker, SuggestAsksEveryDictionaryInLoadOrder) {
 }
 
 TEST_F(SpellChecker, HugeTokensAndBrokenBytes) {
-    const std::string longWord(100000, 'q');
+    std::string longWord;
+    while (longWord.size() < 100000)
+        longWord += "qwe";
     std::string mixed;
     for (int i = 0; i < 20000; ++i)
         mixed += "ab.c'\x80\xC0\x80";

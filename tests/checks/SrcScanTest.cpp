@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TScanCase{"block comment, one fragment per line, blank line left out",
                               "/* one\n\n three */",
                               {Comment(1, " one"), Comment(3, " three ")}},
-                    TScanCase{"inline block comment", "a\nb /* x */ c", {Comment(2, " x ")}},
+                    TScanCase{"inline block comment", "a\nb /* x y */ c", {Comment(2, " x y ")}},
                     TScanCase{"markers of doc comments stay",
                               "/// doc\n/** more */",
                               {Comment(1, "/ doc"), Comment(2, "* more ")}},
@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "// a \\\n\"text\"",
                               {Comment(1, " a \\"), Literal(2, "text")}},
                     TScanCase{"a quote inside a comment opens no literal",
-                              "/* \" */ x\n// \"\n\"s\"",
-                              {Comment(1, " \" "), Comment(2, " \""), Literal(3, "s")}}),
+                              "/* \" q */ x\n// \"\n\"s\"",
+                              {Comment(1, " \" q "), Comment(2, " \""), Literal(3, "s")}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         TScanCase{"'<' outside directives is ordinary", "if (a < b) // c", {Comment(1, " c")}},
         TScanCase{"'#' after other text", "x = y # z \"text\"", {Literal(1, "text")}},
         TScanCase{"'#' after a comment",
-                  "/* c */ #define X \"text\"",
-                  {Comment(1, " c "), Literal(1, "text")}}),
+                  "/* c d */ #define X \"text\"",
+                  {Comment(1, " c d "), Literal(1, "text")}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,11 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {Comment(1, " caf\xE9"), Literal(2, "\xFF\xFE")}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+TEST(ScanSource, AOneWordCommentInsideALineOfCodeNamesSomething) {
+    EXPECT_EQ(Scan("int /*TFSCommand*/ Cmd;\nf(/*unused*/);\n/*virtual*/ void g();\n"
+                   "x; /*trailing*/\n/*alone*/\nx; /* two words */\n/*a*/ // b\n"),
+              (std::vector<TFragment>{Comment(5, "alone"), Comment(6, " two words "),
+                                      Comment(7, "a"), Comment(7, " b")}));
+}
+
+TEST(ForEachCodeIdentifier, TakesTheNamesOfCodeAndDirectivesOnly) {
+    std::vector<std::string> names;
+    ForEachCodeIdentifier("#include <sys/io_x.h>\n#define MAX_LEN 10 // note\n"
+                          "int ptr2len = 0x1F + 1e5; s = \"in literal\"; c = 'q';\n"
+                          "/* gone */ TFoo::Bar(x1);",
+                          [&](std::string_view name) { names.emplace_back(name); });
+    EXPECT_EQ(names, (std::vector<std::string>{"include", "define", "MAX_LEN", "int", "ptr2len",
+                                               "s", "c", "TFoo", "Bar", "x1"}));
+}
+
 TEST(ScanSource, OptionsChooseWhatIsReported) {
     const std::string source = "// i++;\n// delete p; }\n// see Foo::Bar\n// fix this later\n"
-                               "/* \" */ \"text\"";
+                               "/* \" q */ \"text\"";
     EXPECT_EQ(Scan(source), (std::vector<TFragment>{Comment(4, " fix this later"),
-                                                    Comment(5, " \" "), Literal(5, "text")}));
+                                                    Comment(5, " \" q "), Literal(5, "text")}));
 
     TScanOptions allComments;
     allComments.SkipCodeLikeComments = false;
@@ -146,7 +163,7 @@ TEST(ScanSource, OptionsChooseWhatIsReported) {
     TScanOptions noStrings;
     noStrings.CheckStrings = false;
     EXPECT_EQ(Scan(source, noStrings),
-              (std::vector<TFragment>{Comment(4, " fix this later"), Comment(5, " \" ")}));
+              (std::vector<TFragment>{Comment(4, " fix this later"), Comment(5, " \" q ")}));
 }
 
 TEST(ScanSource, LineNumbersStayRightAfterEveryKindOfConstruct) {
@@ -186,7 +203,7 @@ struct TStripCase {
 
 class StripFormattingCases : public testing::TestWithParam<TStripCase> {};
 
-TEST_P(StripFormattingCases, ReplacesEachSpecifierAndEscapeByOneBlank) {
+TEST_P(StripFormattingCases, ReplacesEachSpecifierAndEscapeByOneBlankAndKeepsPathSeparators) {
     EXPECT_EQ(StripFormatting(GetParam().Input), GetParam().Expected);
 }
 
@@ -217,11 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, StripFormattingCases,
     testing::Values(TStripCase{"Total: %5.2f%%\\n", "Total:    "},
                     TStripCase{"%-10s|%lld|%zu|%p|%%|%hhx|%.*f", " | | | | | | "},
-                    TStripCase{R"(\x41\u00e9\012\"\\\t)", "      "}, TStripCase{"50% off", "50 ff"},
-                    TStripCase{"%1$s", "%1$s"}, TStripCase{"100%", "100%"},
-                    TStripCase{R"(\x41BCg)", " g"}, TStripCase{R"(\u12)", " 12"},
-                    TStripCase{R"(\0123)", " 3"}, TStripCase{"a\\\nb", "a b"},
-                    TStripCase{"\xFF%d\xFE\\\xC3", "\xFF \xFE "},
+                    TStripCase{R"(\x41\u00e9\012\"\\\t)", "    \\ "},
+                    TStripCase{"50% off", "50 ff"}, TStripCase{"%1$s", "%1$s"},
+                    TStripCase{"100%", "100%"}, TStripCase{R"(\x41BCg)", " g"},
+                    TStripCase{R"(\u12g)", " g"}, TStripCase{R"(\0123)", " 3"},
+                    TStripCase{"a\\\nb", "a b"}, TStripCase{"\xFF%d\xFE\\\xC3", "\xFF \xFE\\\xC3"},
+                    TStripCase{R"(..\\Source\\Unit.cpp)", R"(..\Source\Unit.cpp)"},
+                    TStripCase{R"(C:\Tmp\Dir\new)", "C:\\Tmp\\Dir ew"},
+                    TStripCase{R"(\xg\U0001F600x)", R"(\xg x)"},
                     TStripCase{"%08.3lf|%00012d|%#x|%+d|% d|%0000", " | | | | |%0000"},
                     TStripCase{"plain text", "plain text"}, TStripCase{"", ""}));
 

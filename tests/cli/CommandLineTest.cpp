@@ -208,7 +208,8 @@ TEST_F(CommandLineTest, NamesFromCheckedTreesCannotTakeOverTheOutput) {
     const std::string name = "Unit\x1b]0;owned\x07\n::error::forged.dfm";
     WriteTestFile(FDir / ("hostile/" + name), "object Form1: TForm1\n  Caption = 'Teh'\nend\n");
     const TProcessResult r = Check({FDir / "hostile", "--spell"});
-    EXPECT_EQ(std::count(r.Stdout.begin(), r.Stdout.end(), '\n'), 2) << r.Stdout;
+    // The finding, the size of the project vocabulary and the summary.
+    EXPECT_EQ(std::count(r.Stdout.begin(), r.Stdout.end(), '\n'), 3) << r.Stdout;
     EXPECT_EQ(r.Stdout.find('\x1b'), std::string::npos);
     EXPECT_NE(r.Stdout.find("Unit\\x1b]0;owned\\x07\\x0a::error::forged.dfm(2): [Spelling"),
               std::string::npos)
@@ -294,6 +295,7 @@ TEST_F(CommandLineTest, ABaselineLetsOnlyNewFindingsThrough) {
     const TProcessResult added = Check({"proj", "--spell", "--baseline", "base.json"});
     EXPECT_EQ(added.ExitCode, 1);
     EXPECT_EQ(added.Stdout, unit + "(2): [Spelling/Warning] comment: Unknown word \"mispelling\"\n"
+                                   "Project vocabulary: 2 words\n"
                                    "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 1 "
                                    "spelling, 0 file\n"
                                    "Baseline: 1 recorded findings left out, 0 fixed\n");
@@ -301,7 +303,8 @@ TEST_F(CommandLineTest, ABaselineLetsOnlyNewFindingsThrough) {
     WriteTestFile(unit, clean);
     const TProcessResult fixed = Check({"proj", "--spell", "--baseline", "base.json"});
     EXPECT_EQ(fixed.ExitCode, 0);
-    EXPECT_EQ(fixed.Stdout, "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 0 "
+    EXPECT_EQ(fixed.Stdout, "Project vocabulary: 2 words\n"
+                            "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 0 "
                             "spelling, 0 file\n"
                             "Baseline: 0 recorded findings left out, 1 fixed\n");
 }

@@ -45,6 +45,7 @@ std::vector<std::string> Describe(const TAppSettings& s) {
         "spelling.checkComments=" + b(s.spelling.checkComments),
         "spelling.checkStrings=" + b(s.spelling.checkStrings),
         "spelling.skipCodeLikeComments=" + b(s.spelling.skipCodeLikeComments),
+        "spelling.projectVocabulary=" + b(s.spelling.projectVocabulary),
         "spelling.dfmProperties=" + s.spelling.dfmProperties,
         "spelling.minWordLength=" + i(s.spelling.minWordLength),
         "spelling.skipAllCaps=" + b(s.spelling.skipAllCaps),
@@ -90,11 +91,12 @@ const char* const DefaultText = R"json({
   },
   "spelling": {
     "enabled": true,
-    "languages": "en_US",
+    "languages": "en_US,en_GB",
     "checkDfm": true,
     "checkComments": true,
     "checkStrings": true,
     "skipCodeLikeComments": true,
+    "projectVocabulary": true,
     "dfmProperties": "Caption,Hint,Title,TextHint,Text,Items.Strings,Lines.Strings,EditLabel.Caption,DisplayLabel",
     "minWordLength": 3,
     "skipAllCaps": true,
@@ -148,6 +150,7 @@ void ChangeEverything(TAppSettings& s) {
     s.spelling.checkComments = false;
     s.spelling.checkStrings = false;
     s.spelling.skipCodeLikeComments = false;
+    s.spelling.projectVocabulary = false;
     s.spelling.dfmProperties = "Caption";
     s.spelling.minWordLength = 1;
     s.spelling.skipAllCaps = false;
@@ -376,10 +379,17 @@ TEST(SettingsFile, ValidPartsAreTakenBesideInvalidOnes) {
     for (std::string& line : expected) {
         if (line == "tabOrder.tolerance=8")
             line = "tabOrder.tolerance=3";
-        if (line == "spelling.languages=en_US")
+        if (line == "spelling.languages=en_US,en_GB")
             line = "spelling.languages=de_DE";
     }
     EXPECT_EQ(Describe(settings), expected);
+}
+
+TEST(SettingsFile, AnExistingFileKeepsItsDictionaryList) {
+    TAppSettings settings("unused.cfg");
+    settings.FromText(R"({"spelling": {"languages": "en_US"}})");
+    EXPECT_EQ(settings.spelling.languages, "en_US");
+    EXPECT_EQ(TAppSettings("unused.cfg").spelling.languages, "en_US,en_GB");
 }
 
 TEST(SettingsFile, ALeadingByteOrderMarkIsSkipped) {

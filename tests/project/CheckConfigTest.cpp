@@ -21,6 +21,7 @@ TEST(CheckConfig, ListsAreSplitAndEveryChoiceIsCarriedOver) {
     settings.spelling.minWordLength = 5;
     settings.spelling.checkStrings = false;
     settings.spelling.ignoreWords = {"Teh"};
+    settings.spelling.projectVocabulary = false;
     const TCheckConfig config = MakeCheckConfig(settings);
     EXPECT_TRUE(config.DoTabOrder);
     EXPECT_TRUE(config.DoSpelling);
@@ -40,6 +41,7 @@ TEST(CheckConfig, ListsAreSplitAndEveryChoiceIsCarriedOver) {
     EXPECT_EQ(config.Spelling.Words.MinWordLength, 5);
     EXPECT_TRUE(config.Spelling.CheckComments);
     EXPECT_FALSE(config.Spelling.CheckStrings);
+    EXPECT_FALSE(config.Spelling.ProjectVocabulary);
 }
 
 TEST(CheckConfig, EachTabOrderModeBecomesItsReading) {

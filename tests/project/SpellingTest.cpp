@@ -22,7 +22,7 @@ protected:
         FConfig.Dictionaries.Languages = {"en_US"};
     }
 
-    void Run(const std::vector<std::string>& files) {
+    TRunTotals Run(const std::vector<std::string>& files) {
         TCheckRunner runner(FConfig);
         TRunEvents events;
         auto keep = [this](TFindingList& findings) {
@@ -31,9 +31,10 @@ protected:
         };
         events.OnRunFindings = keep;
         events.OnFile = [&](const std::string&, TFileReport& report) { keep(report.Findings); };
-        runner.Run(files, 1, events);
+        const TRunTotals totals = runner.Run(files, 1, events);
         FSpellerLoaded =
             runner.Speller().DictionaryCount() > 0 || !runner.Speller().Errors().empty();
+        return totals;
     }
 
     std::vector<std::string> Words() const {
@@ -241,6 +242,60 @@ TEST_F(SpellingTest, NothingToSpellLoadsNoDictionary) {
     EXPECT_FALSE(FSpellerLoaded);
     Run({});
     EXPECT_FALSE(FSpellerLoaded);
+}
+
+TEST_F(SpellingTest, SuppressionCommentsActWhereTheyStand) {
+    WriteTestFile(FDir / "a.cpp", "// wordz thre\n"
+                                  "// quillmark:words wordz Thre\n"
+                                  "s = \"open fille\"; // quillmark:ignore-line\n"
+                                  "// quillmark:ignore-next-line\n"
+                                  "s = \"save fille\"; // more fille\n"
+                                  "// wordz thre twoo\n");
+    Run({FDir / "a.cpp"});
+    ASSERT_EQ(Words(), (std::vector<std::string>{"wordz", "thre", "twoo"}));
+    EXPECT_EQ(Finding(0).Line, 1);
+    EXPECT_EQ(Finding(2).Line, 6);
+}
+
+TEST_F(SpellingTest, WordsOfTheProjectsCodeAreKnownWhileTheOptionIsOn) {
+    WriteTestFile(FDir / "a.cpp", "int ptrlen = ReadRinexHeader() + RinexVersion + SoloPiece_x;\n"
+                                  "// ptrlen rinex solo\n// Ptrlen\n");
+    WriteTestFile(FDir / "f.dfm",
+                  "object frmViewr: TfrmViewr\n  Caption = 'Viewr frmViewr'\nend\n");
+    const std::vector<std::string> files = {FDir / "a.cpp", FDir / "f.dfm"};
+    const TRunTotals totals = Run(files);
+    EXPECT_EQ(Words(), (std::vector<std::string>{"solo", "Ptrlen"}));
+    // int, ptrlen, ReadRinexHeader, RinexVersion, SoloPiece_x, frmViewr, TfrmViewr; rinex and
+    // viewr, parts seen twice.
+    EXPECT_EQ(totals.LogLines().front(), "Project vocabulary: 9 words");
+
+    FConfig.Spelling.ProjectVocabulary = false;
+    FFindings.clear();
+    const TRunTotals without = Run(files);
+    EXPECT_EQ(Words(), (std::vector<std::string>{"ptrlen", "rinex", "solo", "Ptrlen", "Viewr"}));
+    EXPECT_EQ(without.LogLines().front(), "Files: 2 (1 DFM, 1 source, 0 ignored)");
+}
+
+TEST_F(SpellingTest, CommentsInAnotherLanguageAreCountedNotSpelled) {
+    WriteTestFile(FDir / "dict/function-words.txt", "# test\nen the and of\nnl de het een van\n");
+    WriteTestFile(FDir / "a.cpp", "// de fille van de tellr\n\n"
+                                  "/* de fille\n   van de */\n\n"
+                                  "// de wordz\n\n// van de\n\n"
+                                  "// the fille and the de van de\n");
+    const TRunTotals totals = Run({FDir / "a.cpp"});
+    // Comment lines apart are judged apart; so is English with as many foreign words.
+    EXPECT_EQ(Words(), (std::vector<std::string>{"wordz", "van", "fille", "van"}));
+    EXPECT_EQ(totals.LogLines()[1], "Comments in another language, not spelled: 2");
+}
+
+TEST_F(SpellingTest, OneTokenLiteralsAndPathsAreNoProse) {
+    WriteTestFile(
+        FDir / "a.cpp",
+        "a(\"rsa-sha2-512\", \"pwsh\", \"-tadj\", \"ofile=%s\");\n"
+        "b(\"save ..\\\\Sorce\\\\Unit.cpp here\", \"open C:\\Tmp\\Ourdir here\", \"Fille\");\n"
+        "c(\"Open the So&urce and &Fille\");\n");
+    Run({FDir / "a.cpp"});
+    EXPECT_EQ(Words(), (std::vector<std::string>{"Fille", "Source", "Fille"}));
 }
 
 } // namespace

@@ -103,6 +103,7 @@ private slots:
         dialog.cbTabMode->setCurrentIndex(1);
         dialog.cbCamelCase->setCurrentIndex(1);
         dialog.chbTabGaps->setChecked(false);
+        dialog.chbSpellVocabulary->setChecked(false);
         dialog.btnOkClick();
         QCOMPARE(AppSettings.general.sourceExtensions, std::string("cpp, dfm"));
         QCOMPARE(AppSettings.spelling.languages, std::string("en_US,de_DE"));
@@ -113,6 +114,7 @@ private slots:
         QCOMPARE(AppSettings.spelling.camelCase, 1);
         QVERIFY(!AppSettings.tabOrder.checkGaps);
         QVERIFY(AppSettings.tabOrder.checkDuplicates);
+        QVERIFY(!AppSettings.spelling.projectVocabulary);
     }
 
     void TheThreeModesAreOfferedAndStored() {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/WordSet.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// The words a project's own code is written in: comments often name an identifier
+// (ptrlen, strbuf) or a part of several (gps of SYS_GPS and GpsTime), and such a word is the
+// project's, not a misspelling.
+
+// How often each identifier occurs in the code of some files. One is filled per thread, and
+// the counts are merged afterwards.
+class TIdentifierCounts {
+public:
+    TIdentifierCounts();
+    // The identifiers of a source's code (see ForEachCodeIdentifier).
+    void AddSource(std::string_view text);
+    // The component and class names of a text form (object Name: TClass lines).
+    void AddForm(std::string_view text);
+    void Add(std::string_view identifier, int count = 1);
+    void Merge(const TIdentifierCounts& other);
+
+    using TCounts = std::unordered_map<std::string, int, TStringHash, std::equal_to<>>;
+    const TCounts& Counts() const { return FCounts; }
+    // Leaves this empty.
+    TCounts TakeCounts() { return std::move(FCounts); }
+
+private:
+    TCounts FCounts;
+};
+
+class TProjectVocabulary {
+public:
+    TProjectVocabulary() = default;
+    explicit TProjectVocabulary(TIdentifierCounts counts);
+
+    // A word is the project's when it is one of its identifiers as written, or when, letter case
+    // ignored, it is a part of identifiers that occurs at least twice in the code. Identifiers
+    // are split at "_", digits and case changes: SYS_GPS is SYS and GPS, ReadRinexHeader is
+    // Read, Rinex and Header, HTMLParser is HTML and Parser.
+    bool Knows(std::string_view word) const;
+    // The distinct words held: identifiers and the parts not already among them.
+    int Count() const { return FCount; }
+
+private:
+    TIdentifierCounts::TCounts FIdentifiers;
+    // In ASCII lower case.
+    TStringSet FParts;
+    int FCount = 0;
+};

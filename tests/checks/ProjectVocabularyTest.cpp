@@ -1,0 +1,63 @@
+#include "checks/ProjectVocabulary.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TProjectVocabulary VocabularyOf(std::string_view source, std::string_view form = "") {
+    TIdentifierCounts counts;
+    counts.AddSource(source);
+    counts.AddForm(form);
+    return TProjectVocabulary(counts);
+}
+
+struct TKnowsCase {
+    const char* Word;
+    bool Known;
+};
+
+class ProjectVocabularyKnows : public testing::TestWithParam<TKnowsCase> {};
+
+// ptrlen occurs once; rinex is a part of two identifiers, gps of one used twice, html and
+// parser of one used twice; solo and piece of one used once; comment and literal words are
+// not code.
+TEST_P(ProjectVocabularyKnows, IdentifiersAsWrittenAndPartsSeenTwiceInAnyCase) {
+    const TProjectVocabulary vocabulary =
+        VocabularyOf("int ptrlen = ReadRinexHeader(SYS_GPS) + RinexVersion + SYS_GPS;\n"
+                     "HTMLParser a, b; HTMLParser c; SoloPiece_x s; // commentword\n"
+                     "const char* t = \"literalword\";\n",
+                     "object frmViewr: TfrmViewr\n  Caption = 'captionword'\n"
+                     "  inherited btnOk: TButton\n  end\nend\n");
+    EXPECT_EQ(vocabulary.Knows(GetParam().Word), GetParam().Known) << GetParam().Word;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ProjectVocabularyKnows,
+    testing::Values(TKnowsCase{"ptrlen", true}, TKnowsCase{"Ptrlen", false},
+                    TKnowsCase{"rinex", true}, TKnowsCase{"RINEX", true}, TKnowsCase{"gps", true},
+                    TKnowsCase{"html", true}, TKnowsCase{"Parser", true}, TKnowsCase{"Solo", false},
+                    TKnowsCase{"piece", false}, TKnowsCase{"SoloPiece_x", true},
+                    TKnowsCase{"frmViewr", true}, TKnowsCase{"viewr", true},
+                    TKnowsCase{"btnOk", true}, TKnowsCase{"TButton", true},
+                    TKnowsCase{"commentword", false}, TKnowsCase{"literalword", false},
+                    TKnowsCase{"captionword", false}, TKnowsCase{"Caption", false}),
+    [](const auto& info) { return std::string(info.param.Word); });
+
+TEST(ProjectVocabulary, CountsIdentifiersAndTheirPartsSeenTwiceOnce) {
+    // Identifiers: int, a, b, gpsTime, GpsFix, GPS; parts seen twice: gps (three times), int
+    // (twice, but an identifier already).
+    const TProjectVocabulary vocabulary = VocabularyOf("int a; int b; gpsTime GpsFix GPS");
+    EXPECT_EQ(vocabulary.Count(), 7);
+}
+
+TEST(ProjectVocabulary, MergedCountsAddUp) {
+    TIdentifierCounts first;
+    first.AddSource("rinexA = 1;");
+    TIdentifierCounts second;
+    second.AddSource("rinexB = 2;");
+    EXPECT_FALSE(TProjectVocabulary(first).Knows("rinex"));
+    first.Merge(second);
+    EXPECT_TRUE(TProjectVocabulary(first).Knows("rinex"));
+}
+
+} // namespace
