@@ -58,6 +58,18 @@ std::string ReplaceEscapes(std::string_view s) {
     return result;
 }
 
+// The offset in s of the byte at offset of ReplaceEscapes(s).
+size_t OffsetBeforeEscapes(std::string_view s, size_t offset) {
+    size_t replaced = 0;
+    for (size_t pos = 0; pos < s.size(); ++replaced) {
+        if (replaced == offset)
+            return pos;
+        const size_t length = s[pos] == '\\' ? EscapeLength(s, pos) : 0;
+        pos += length == 0 ? 1 : length;
+    }
+    return s.size();
+}
+
 bool IsDigitByte(char c) {
     return c >= '0' && c <= '9';
 }
@@ -311,7 +323,7 @@ void ForEachCodeIdentifier(std::string_view text, const TIdentifierEvent& onIden
     TScanOptions options;
     options.CheckComments = false;
     options.CheckStrings = false;
-    const TTextFragmentEvent none = [](TTextKind, int, const std::string&) {};
+    const TTextFragmentEvent none = [](TTextKind, int, const std::string&, std::string_view) {};
     TScanner(text, options, none, &onIdentifier).Run();
 }
 
@@ -331,7 +343,7 @@ size_t OffsetBeforeStripping(std::string_view s, size_t offset) {
     const std::string afterFormats =
         formats ? FormatSpecifierPattern().ReplaceEachWithBlank(s) : std::string(s);
     if (afterFormats.find('\\') != std::string::npos)
-        offset = OffsetBeforeBlanking(EscapePattern(), afterFormats, offset);
+        offset = OffsetBeforeEscapes(afterFormats, offset);
     return formats ? OffsetBeforeBlanking(FormatSpecifierPattern(), s, offset) : offset;
 }
 

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QPushButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
