@@ -127,7 +127,8 @@ TEST_F(CommandLineTest, WordsListsEachUnknownWordOnceMostFrequentFirst) {
     const TProcessResult r = Check({"words", "--words"});
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Stdout, "3 Recieve " + project + "/a.cpp(1)\n2 strbuf " + project + "/a.cpp(2)\n");
-    EXPECT_EQ(r.Stderr, "Files: 2 (0 DFM, 2 source, 0 ignored); findings: 0 TabOrder, 5 spelling, "
+    EXPECT_EQ(r.Stderr, "Project vocabulary: 0 words\n"
+                        "Files: 2 (0 DFM, 2 source, 0 ignored); findings: 0 TabOrder, 5 spelling, "
                         "0 file\n");
     // The baseline leaves out what it recorded, as it does for findings.
     EXPECT_EQ(Check({"words", "--spell", "--write-baseline", "base.json"}).ExitCode, 1);
@@ -157,6 +158,7 @@ TEST_F(CommandLineTest, ProjectSettingsAreReadNeverWrittenAndNamed) {
                             "Project settings: " +
                             settings + "\nProject settings: " + project +
                             "/.quillmark-words.txt\n"
+                            "Project vocabulary: 0 words\n"
                             "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 2 "
                             "spelling, 1 file\n");
     EXPECT_EQ(ReadTestFile(settings), before);

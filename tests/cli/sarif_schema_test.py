@@ -130,7 +130,7 @@ def make_project(root):
           '<FormResources Include="Bad.dfm"/>\n'
           '</ItemGroup></Project>\n')
     write(os.path.join(folder, "Ünit 1.cpp"),
-          "int a; // Größe \u2014 teh fille\n\tconst char* s = \"%d\\tmispeled\";\n")
+          "int a; // Größe \u2014 teh fille\n\tconst char* s = \"%d\\tthe mispeled value\";\n")
     write(os.path.join(folder, "Form1.dfm"),
           "object Form1: TForm1\n"
           "  Caption = 'Gr'#246'\u00dfe fille'\n"

@@ -76,7 +76,7 @@ TEST(ProjectSettings, ValuesGoOverTheUsersAndListsAreAddedToTheirs) {
     EXPECT_EQ(config.Dictionaries.IgnoreWords,
               (TStrings{"userword", "projword", "ptrlen", "7", "strbuf", "bufchain", "userauth"}));
     // The user's own settings are left as they were: nothing of the project gets saved there.
-    EXPECT_EQ(user.spelling.languages, "en_US");
+    EXPECT_EQ(user.spelling.languages, TSpellSettings().languages);
     EXPECT_EQ(user.general.ignoredPaths, TStrings{"/mine/"});
 }
 
@@ -112,7 +112,7 @@ TEST(ProjectSettings, KeysThatCouldRunOrReachOutsideOrAreTheUsersAreNotTaken) {
     const TAppSettings effective = WithProjectSettings(user, project);
     EXPECT_EQ(effective.general.editorCommand, "kate %f");
     EXPECT_TRUE(effective.general.checkOnOpen);
-    EXPECT_EQ(effective.spelling.languages, "en_US");
+    EXPECT_EQ(effective.spelling.languages, TSpellSettings().languages);
     EXPECT_EQ(effective.frmMain.x, 80);
     EXPECT_EQ(effective.mruProjects.Count(), 0);
     EXPECT_EQ(effective.spellingPage.sortColumn, 1);
@@ -135,7 +135,7 @@ TEST(ProjectSettings, AnUnreadableFileIsAFindingAndTheUsersSettingsStand) {
         << finding.Message;
     EXPECT_TRUE(finding.Message.ends_with("; the run uses your own settings"));
     const TAppSettings user("/nonexistent/quillmark.cfg");
-    EXPECT_EQ(WithProjectSettings(user, project).spelling.languages, "en_US");
+    EXPECT_EQ(WithProjectSettings(user, project).spelling.languages, TSpellSettings().languages);
     // The word list beside it is a file of its own and still holds.
     EXPECT_EQ(project.Words, TStrings{"ptrlen"});
 

@@ -499,11 +499,11 @@ private slots:
                       "{\"zeta\": 1, \"spelling\": {\"words\": [\"ptrlen\"]}, \"alpha\": 2}");
         TfrmSpellCheck page;
         const std::string base = OpenRealProject(page, {"a.cpp"});
-        QCOMPARE(
-            page.lblInfo->text(),
-            QString::fromStdString("Dictionaries: en_US (+ dict/technical.txt, ignore list and "
-                                   "project word list). Project settings: " +
-                                   base + ".quillmark.json"));
+        QCOMPARE(page.lblInfo->text(),
+                 QString::fromStdString(
+                     "Dictionaries: en_US,en_GB (+ dict/technical.txt, ignore list and "
+                     "project word list). Project settings: " +
+                     base + ".quillmark.json"));
         page.Model().Append({Misspelled(base + "a.cpp", 1, "strbuf"),
                              Misspelled(base + "a.cpp", 2, "Ptrlen"),
                              Misspelled(base + "a.cpp", 3, "wrold")});

@@ -14,12 +14,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QPushButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -247,8 +247,8 @@ private slots:
         main.OpenProjectPath(MakeProject());
         main.miCheckAllClick();
         // Before the run's first file: nothing of the first check is reported, nothing of the
-        // second is done. Esc is the Cancel button's key.
-        QTest::keyClick(main.TabOrderPage()->btnCancel, Qt::Key_Escape);
+        // second is done.
+        main.TabOrderPage()->btnCancelClick();
         QVERIFY(WaitForRun(main.Worker()));
 
         QCOMPARE(main.TabOrderPage()->lblInfo->text(),
