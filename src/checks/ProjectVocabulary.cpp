@@ -110,8 +110,9 @@ TProjectVocabulary::TProjectVocabulary(TIdentifierCounts counts)
     TIdentifierCounts::TCounts partCounts;
     partCounts.reserve(FIdentifiers.size());
     std::string lower;
-    for (const auto& [identifier, count] : FIdentifiers) {
-        SplitIdentifier(identifier, [&](std::string_view part) {
+    for (const auto& entry : FIdentifiers) {
+        const auto count = entry.second;
+        SplitIdentifier(entry.first, [&](std::string_view part) {
             lower.assign(part);
             for (char& c : lower)
                 c = static_cast<char>(c | 0x20);
