@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.CheckStrings = flags & 2;
     options.SkipCodeLikeComments = flags & 4;
     int lastLine = 0;
-    ScanSource(text, options, [&](TTextKind, int line, const std::string& fragment) {
+    ScanSource(text, options, [&](TTextKind, int64_t line, const std::string& fragment) {
         // Fragments come in text order, so their lines never go back, and are never longer than
         // the text they were cut from.
         if (line < lastLine || line < 1 || fragment.size() > text.size())

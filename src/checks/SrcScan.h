@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@
 
 enum TTextKind { tkComment, tkStringLiteral };
 
-using TTextFragmentEvent = std::function<void(TTextKind kind, int line, const std::string& text)>;
+using TTextFragmentEvent =
+    std::function<void(TTextKind kind, int64_t line, const std::string& text)>;
 
 struct TScanOptions {
     bool CheckComments = true;

@@ -169,7 +169,7 @@ uint64_t NameHash(std::string_view name, int scope) {
 struct TNameUse {
     std::string_view Name;
     int Scope = 0;
-    std::vector<int> Lines;
+    std::vector<int64_t> Lines;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +254,7 @@ private:
                std::vector<TStop>& stops) const;
     void Obstacles(int container, std::vector<TBox>& obstacles) const;
     std::string StopName(const TStop& stop) const;
-    int StopLine(const TStop& stop) const;
+    int64_t StopLine(const TStop& stop) const;
     int ActiveStop(int container, const std::vector<TStop>& stops) const;
     std::string Details(const std::vector<TStop>& current, const std::vector<int>& expected) const;
 
@@ -604,7 +604,7 @@ std::string TFormCheck::StopName(const TStop& stop) const {
     return first + ".." + FNodes[stop.Back()].Object->Name;
 }
 
-int TFormCheck::StopLine(const TStop& stop) const {
+int64_t TFormCheck::StopLine(const TStop& stop) const {
     return FNodes[stop.Front()].Object->Line;
 }
 

@@ -55,7 +55,7 @@ void SpellSourceTexts(std::string_view text, const std::string& fileName,
     scan.CheckComments = options.CheckComments;
     scan.CheckStrings = options.CheckStrings;
     scan.SkipCodeLikeComments = options.SkipCodeLikeComments;
-    ScanSource(text, scan, [&](TTextKind kind, int line, const std::string& fragment) {
+    ScanSource(text, scan, [&](TTextKind kind, int64_t line, const std::string& fragment) {
         const bool literal = kind == tkStringLiteral;
         SpellText(fileName, line, literal ? "string literal" : "comment", fragment,
                   literal ? TRule::UnknownWordInString : TRule::UnknownWordInComment, options.Words,
@@ -63,7 +63,7 @@ void SpellSourceTexts(std::string_view text, const std::string& fileName,
     });
 }
 
-void SpellText(const std::string& fileName, int line, const std::string& context,
+void SpellText(const std::string& fileName, int64_t line, const std::string& context,
                const std::string& text, TRule rule, const TSpellOptions& options,
                TSpellChecker& speller, TFindingList& findings) {
     TWordSet unknownWords;

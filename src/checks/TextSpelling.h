@@ -35,7 +35,7 @@ void SpellSourceTexts(std::string_view text, const std::string& fileName,
                       TFindingList& findings);
 
 // Spells one text: a finding of rule per unknown word, each carrying the word and the text shown.
-void SpellText(const std::string& fileName, int line, const std::string& context,
+void SpellText(const std::string& fileName, int64_t line, const std::string& context,
                const std::string& text, TRule rule, const TSpellOptions& options,
                TSpellChecker& speller, TFindingList& findings);
 

@@ -1,7 +1,7 @@
 #include "core/Findings.h"
 
 TFinding& TFindingList::Add(TFindingCategory category, TFindingSeverity severity,
-                            std::string fileName, int line, std::string context,
+                            std::string fileName, int64_t line, std::string context,
                             std::string message) {
     auto finding = std::make_unique<TFinding>();
     finding->Category = category;

@@ -3,6 +3,7 @@
 #include "core/RuleCodes.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ struct TFinding {
     TFindingCategory Category = fcFile;
     TFindingSeverity Severity = fsInfo;
     std::string FileName;
-    int Line = 0;
+    int64_t Line = 0;
     // 1-based, in characters of the decoded line; 0 when not known.
     int Column = 0;
     std::string Context;
@@ -34,7 +35,7 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
     TFinding& Items(int index) const { return *FItems[static_cast<size_t>(index)]; }
     TFinding& Add(TFindingCategory category, TFindingSeverity severity, std::string fileName,
-                  int line, std::string context, std::string message);
+                  int64_t line, std::string context, std::string message);
     void Clear() { FItems.clear(); }
 
 private:

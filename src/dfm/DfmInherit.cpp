@@ -43,7 +43,7 @@ bool IsComplete(const TDfmObject& node) {
 }
 
 // The ancestor's objects below node that no line of this file has claimed yet.
-void MarkFromAncestor(TDfmObject& node, int line) {
+void MarkFromAncestor(TDfmObject& node, int64_t line) {
     ForEachInTree(node, [line](TDfmObject& object) {
         if (object.FromAncestor)
             object.Line = line;

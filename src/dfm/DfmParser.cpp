@@ -101,7 +101,7 @@ void AppendUtf8(std::string& out, int32_t code) {
 
 } // namespace
 
-EDfmParseError::EDfmParseError(const std::string& message, int line)
+EDfmParseError::EDfmParseError(const std::string& message, int64_t line)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
 
 // ---------------------------------------------------------------------------------------------
@@ -256,7 +256,7 @@ void TLexer::ReadBinary() {
     const size_t close = Text.find('}', Pos + 1);
     const size_t end = close == std::string_view::npos ? Text.size() : close + 1;
     const std::string_view block = Text.substr(start, end - start);
-    Line += static_cast<int>(std::count(block.begin(), block.end(), '\n'));
+    Line += static_cast<int64_t>(std::count(block.begin(), block.end(), '\n'));
     TokenKind = dtkBinary;
     Token.assign(block);
     Pos = end;

@@ -15,8 +15,8 @@ enum TDfmTokenKind { dtkEof, dtkIdentifier, dtkNumber, dtkString, dtkSymbol, dtk
 // Every lexical and syntax error of a form; what() reads "line N: message".
 class EDfmParseError : public std::runtime_error {
 public:
-    EDfmParseError(const std::string& message, int line);
-    int Line;
+    EDfmParseError(const std::string& message, int64_t line);
+    int64_t Line;
 };
 
 // Works on bytes. Names may hold well-formed UTF-8 letters of any script; outside strings, a
@@ -31,12 +31,12 @@ public:
     [[noreturn]] void Error(const std::string& msg) const;
 
     std::string_view Text;
-    size_t Pos; // 0-based index of the next unread byte
-    int Line;   // line at Pos; only line feeds count
+    size_t Pos;   // 0-based index of the next unread byte
+    int64_t Line; // line at Pos; only line feeds count
     TDfmTokenKind TokenKind;
     // Identifiers and numbers as written, strings decoded, binary blocks braces included.
     std::string Token;
-    int TokenLine;
+    int64_t TokenLine;
 
 private:
     void SkipWhitespace();
@@ -53,11 +53,11 @@ enum TDfmPropKind { pkOther, pkString, pkList };
 
 struct TDfmProp {
     std::string Name; // as written, dots included ("Items.Strings")
-    int Line = 0;
+    int64_t Line = 0;
     TDfmPropKind Kind = pkOther;
     std::string Value;              // empty for lists and collections
     std::vector<std::string> Items; // the strings of a list
-    std::vector<int> ItemLines;     // line of each item's first string token
+    std::vector<int64_t> ItemLines; // line of each item's first string token
 
     // The value read as GetInt of TDfmObject reads it; def when malformed.
     int AsInt(int def) const;
@@ -80,7 +80,7 @@ public:
 
     std::string Name;      // for a collection item: the name of its collection property
     std::string ClassName; // "(inherited)" or "collection item" where none is written
-    int Line = 0;          // 0 for the synthetic root
+    int64_t Line = 0;      // 0 for the synthetic root
     bool IsCollectionItem = false;
     TDfmObjectKind Kind = dokObject;
     // Set by MergeAncestors (DfmInherit.h) only. Resolved: an inherited or inline object whose

@@ -264,7 +264,7 @@ TEST(DfmParser, ListItemsJoinContinuationsAndRememberTheirFirstLine) {
     EXPECT_EQ(prop.Kind, pkList);
     EXPECT_EQ(prop.Value, "");
     EXPECT_EQ(prop.Items, (std::vector<std::string>{"One", "Two and more", "xy", "A"}));
-    EXPECT_EQ(prop.ItemLines, (std::vector<int>{3, 4, 7, 8}));
+    EXPECT_EQ(prop.ItemLines, (std::vector<int64_t>{3, 4, 7, 8}));
 }
 
 TEST(DfmParser, CollectionItemsBecomeChildrenAmongTheObjects) {
@@ -482,7 +482,7 @@ TEST(DfmFixtures, PageControlWithGridCollectionsAndBinaryData) {
     const TDfmProp* countries = details.Children[3]->FindProp("Items.Strings");
     ASSERT_NE(countries, nullptr);
     EXPECT_EQ(countries->Items, (std::vector<std::string>{"Austria", "Czech Republic", "Hungary"}));
-    EXPECT_EQ(countries->ItemLines, (std::vector<int>{116, 117, 119}));
+    EXPECT_EQ(countries->ItemLines, (std::vector<int64_t>{116, 117, 119}));
     const TDfmProp* widths = details.Children[4]->FindProp("ColWidths");
     EXPECT_EQ(widths->Kind, pkList);
     EXPECT_TRUE(widths->Items.empty());
