@@ -28,10 +28,9 @@ void SpellObject(const TDfmObject& obj, const std::string& fileName,
             SpellText(fileName, prop->Line, context, WithoutAccelerators(prop->Value),
                       TRule::UnknownWordInForm, options.Words, speller, findings);
         } else if (prop->Kind == pkList) {
-            for (size_t j = 0; j < prop->Items.size(); ++j)
-                SpellText(fileName, prop->ItemLines[j], context,
-                          WithoutAccelerators(prop->Items[j]), TRule::UnknownWordInForm,
-                          options.Words, speller, findings);
+            for (const TDfmListItem& item : prop->Items)
+                SpellText(fileName, item.Line, context, WithoutAccelerators(item.Text),
+                          TRule::UnknownWordInForm, options.Words, speller, findings);
         }
     }
     for (const auto& child : obj.Children)

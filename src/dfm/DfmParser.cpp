@@ -514,12 +514,11 @@ void ParseList(TLexer& lexer, TDfmProp& prop) {
             lexer.Next();
             continue;
         }
-        prop.Items.push_back(lexer.Token);
-        prop.ItemLines.push_back(lexer.TokenLine);
+        prop.Items.push_back({lexer.Token, lexer.TokenLine});
         lexer.Next();
         while (IsSymbol(lexer, '+')) {
             lexer.Next();
-            prop.Items.back() += lexer.Token;
+            prop.Items.back().Text += lexer.Token;
             lexer.Next();
         }
     }
@@ -618,6 +617,8 @@ public:
         }
     }
 
+    bool Built() const { return !FSlots.empty(); }
+
     // Makes props[index], just added, the latest of its name.
     void Record(size_t index, bool repeat) {
         if (FSlots.empty() && FProps.size() < IndexedFrom)
@@ -643,7 +644,8 @@ private:
     // Among the first count properties.
     std::optional<TLatestProp> FindBySearch(std::string_view name, size_t count) const {
         for (size_t i = count; i-- > 0;) {
-            if (!SameTextAscii(FProps[i]->Name, name))
+            const std::string& other = FProps[i]->Name;
+            if (!MaybeSameText(other, name) || !SameTextAscii(other, name))
                 continue;
             const bool repeat = FindBySearch(name, i).has_value();
             return TLatestProp{i, repeat};
@@ -687,6 +689,9 @@ void ParseProperty(TLexer& lexer, TDfmObject& node, TPropIndex& index, int depth
         lexer.Error("\"=\" expected after property " + prop.Name);
     lexer.Next();
     ParsePropertyValue(lexer, prop, node, depth);
+    // Until the index is built, only a value without text needs to know what came before it.
+    if (prop.Kind != pkOther && !index.Built())
+        return;
     const std::optional<TLatestProp> latest = index.Find(prop.Name);
     if (prop.Kind == pkOther && latest && latest->Repeat &&
         node.Props[latest->Index]->Kind == pkOther) {

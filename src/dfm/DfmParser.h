@@ -49,15 +49,20 @@ private:
     size_t Utf8LetterLength(size_t pos) const;
 };
 
-enum TDfmPropKind { pkOther, pkString, pkList };
+enum TDfmPropKind : uint8_t { pkOther, pkString, pkList };
+
+struct TDfmListItem {
+    std::string Text;
+    int64_t Line; // of the item's first string token
+    bool operator==(const TDfmListItem&) const = default;
+};
 
 struct TDfmProp {
     std::string Name; // as written, dots included ("Items.Strings")
     int64_t Line = 0;
     TDfmPropKind Kind = pkOther;
-    std::string Value;              // empty for lists and collections
-    std::vector<std::string> Items; // the strings of a list
-    std::vector<int64_t> ItemLines; // line of each item's first string token
+    std::string Value;               // empty for lists and collections
+    std::vector<TDfmListItem> Items; // the strings of a list
 
     // The value read as GetInt of TDfmObject reads it; def when malformed.
     int AsInt(int def) const;

@@ -301,8 +301,8 @@ TEST(DfmParser, ListItemsJoinContinuationsAndRememberTheirFirstLine) {
                                  "  #65)");
     EXPECT_EQ(prop.Kind, pkList);
     EXPECT_EQ(prop.Value, "");
-    EXPECT_EQ(prop.Items, (std::vector<std::string>{"One", "Two and more", "xy", "A"}));
-    EXPECT_EQ(prop.ItemLines, (std::vector<int64_t>{3, 4, 7, 8}));
+    EXPECT_EQ(prop.Items,
+              (std::vector<TDfmListItem>{{"One", 3}, {"Two and more", 4}, {"xy", 7}, {"A", 8}}));
 }
 
 TEST(DfmParser, CollectionItemsBecomeChildrenAmongTheObjects) {
@@ -519,8 +519,8 @@ TEST(DfmFixtures, PageControlWithGridCollectionsAndBinaryData) {
     const TDfmObject& details = *pages.Children[1];
     const TDfmProp* countries = details.Children[3]->FindProp("Items.Strings");
     ASSERT_NE(countries, nullptr);
-    EXPECT_EQ(countries->Items, (std::vector<std::string>{"Austria", "Czech Republic", "Hungary"}));
-    EXPECT_EQ(countries->ItemLines, (std::vector<int64_t>{116, 117, 119}));
+    EXPECT_EQ(countries->Items, (std::vector<TDfmListItem>{
+                                    {"Austria", 116}, {"Czech Republic", 117}, {"Hungary", 119}}));
     const TDfmProp* widths = details.Children[4]->FindProp("ColWidths");
     EXPECT_EQ(widths->Kind, pkList);
     EXPECT_TRUE(widths->Items.empty());
