@@ -122,8 +122,8 @@ std::string Plural(int count, const char* noun) {
 std::string CopyText(const TFinding& finding) {
     std::string place;
     if (!finding.FileName.empty())
-        place = finding.FileName + (finding.Line > 0 ? Format("(%" PRId64 ")", finding.Line) : "") +
-                ": ";
+        place = finding.FileName.Str() +
+                (finding.Line > 0 ? Format("(%" PRId64 ")", finding.Line) : "") + ": ";
     return place + "[" + std::string(CategoryNames[finding.Category]) + "] " + finding.Context +
            ": " + finding.Message;
 }
