@@ -18,6 +18,16 @@ run() {  # name, then the arguments of quillmark
     $(( (end - start) / 1000000 )) "$(tail -n 1 "$work/rss")" "$(tail -n 1 "$work/out")"
 }
 
+# As run, for a folder that holds one large file: also the peak as a multiple of that file.
+run_file() {  # name, the file, then the arguments of quillmark
+  local name=$1 size
+  size=$(stat -c %s "$2")
+  shift 2
+  run "$name" "$@"
+  awk -v peak="$(tail -n 1 "$work/rss")" -v size="$size" \
+    'BEGIN { printf "%-34s file %d KB, peak %.1f times the file\n", "", size / 1024, peak * 1024 / size }'
+}
+
 python3 - "$work" <<'PY'
 import os, sys
 root = sys.argv[1]
@@ -61,7 +71,7 @@ PY
 
 run "100,000 empty files (both checks)" --check "$work/empty"
 run "project with 100,000 entries" --check "$work/proj/Big.cbproj" --tab
-run "one form of 200 MB (TabOrder)" --check "$work/huge" --tab
+run_file "one form of 200 MB (TabOrder)" "$work/huge/Huge.dfm" --check "$work/huge" --tab
 run "20 small forms (TabOrder)" --check "$work/small" --tab
 
 # Files x ignored paths: a copy of the program whose settings file ignores N folders that hold
@@ -98,3 +108,63 @@ PY
 for size in 400000 1600000; do run "XML references, $size chars" --check "$work/grow/amp$size/P.cbproj"; done
 for size in 524288 2097152; do run "format literal, $size chars" --check "$work/grow/fmt$size" --spell; done
 for size in 800000 3200000; do run "apostrophe word, $size chars" --check "$work/grow/apo$size" --spell; done
+
+# Peak memory that once grew far faster than the input, each at two sizes: a form with one huge
+# run of properties (target: at most 4 times the file), a source with a finding on every line
+# in a folder 3,800 characters deep (at most 4 times the file plus a bounded amount for each
+# finding, the path held once), and a source in Windows-1252 that must be converted (at most 3
+# times the file).
+python3 - "$work" <<'PY'
+import os, sys
+root = sys.argv[1]
+for mb in (10, 40):
+    os.makedirs(os.path.join(root, "props%d" % mb))
+    with open(os.path.join(root, "props%d" % mb, "Z.dfm"), "w") as f:
+        f.write("object A: TForm\n  " + "z=1" * (mb * 1024 * 1024 // 3) + "\nend\n")
+deep = os.path.join(root, "deep")
+for i in range(15):
+    deep = os.path.join(deep, "d%02d" % i + "x" * 247)
+for kb in (512, 2048):
+    os.makedirs(os.path.join(deep, "s%d" % kb))
+    with open(os.path.join(deep, "s%d" % kb, "a.cpp"), "w") as f:
+        f.write("//qzxw\n" * (kb * 1024 // 7))
+    os.symlink(os.path.join(deep, "s%d" % kb), os.path.join(root, "deep%d" % kb))
+line = "// Copyright \xa9 the authors of this program\n".encode("latin-1")
+for mb in (16, 64):
+    os.makedirs(os.path.join(root, "cp%d" % mb))
+    with open(os.path.join(root, "cp%d" % mb, "a.cpp"), "wb") as f:
+        f.write(line * (mb * 1024 * 1024 // len(line)))
+PY
+for mb in 10 40; do
+  run_file "form of 'z=1' runs, $mb MB" "$work/props$mb/Z.dfm" --check "$work/props$mb" --tab
+done
+for kb in 512 2048; do
+  # The real path, so that the findings name the deep one.
+  dir=$(realpath "$work/deep$kb")
+  run_file "finding per line, $kb KB, deep path" "$dir/a.cpp" --check "$dir" --spell
+done
+for mb in 16 64; do
+  run_file "Windows-1252 source, $mb MB" "$work/cp$mb/a.cpp" --check "$work/cp$mb" --spell
+done
+
+# Findings x ignored words: N ignored words, none of them among the N / 10 unknown words of a
+# source, so every finding is looked up among them (linear: the larger takes four times as long).
+for n in 100000 400000; do
+  python3 - "$work" "$n" <<'PY'
+import json, os, string, sys
+root, n = sys.argv[1], int(sys.argv[2])
+def word(prefix, i):
+    letters = ""
+    for _ in range(5):
+        i, r = divmod(i, 26)
+        letters += string.ascii_lowercase[r]
+    return prefix + letters
+json.dump({"spelling": {"ignoreWords": [word("qi", i) for i in range(n)]}},
+          open(os.path.join(root, "bin", "quillmark.cfg"), "w"))
+os.makedirs(os.path.join(root, "unknown%d" % n))
+with open(os.path.join(root, "unknown%d" % n, "a.cpp"), "w") as f:
+    for i in range(n // 10):
+        f.write("// %s\n" % word("qu", i))
+PY
+  exe=$work/bin/quillmark run "$n ignored words, $((n / 10)) findings" --check "$work/unknown$n" --spell
+done

@@ -205,7 +205,7 @@ private:
     void BlockComment() {
         FPos += 2;
         size_t start = FPos;
-        int startLine = FLine;
+        int64_t startLine = FLine;
         while (FPos < FText.size()) {
             const char c = FText[FPos];
             if (c == '*' && At(FPos + 1, '/')) {
@@ -244,7 +244,7 @@ private:
     void StringLiteral() {
         ++FPos;
         const size_t start = FPos;
-        const int startLine = FLine;
+        const int64_t startLine = FLine;
         size_t end = FText.size();
         while (FPos < FText.size()) {
             const char c = FText[FPos];
@@ -287,7 +287,7 @@ private:
     // The <...> of an include directive may hold "//", which must not start a comment.
     void SkipAnglePath() { FPos = std::min(FText.find_first_of(">\n", FPos), FText.size()); }
 
-    void ReportComment(int line, std::string_view text) {
+    void ReportComment(int64_t line, std::string_view text) {
         if (!FOptions.CheckComments)
             return;
         if (FOptions.SkipCodeLikeComments && LooksLikeCode(text))
@@ -295,7 +295,7 @@ private:
         Report(tkComment, line, text, text);
     }
 
-    void Report(TTextKind kind, int line, std::string_view text, std::string_view raw) {
+    void Report(TTextKind kind, int64_t line, std::string_view text, std::string_view raw) {
         if (HasVisibleByte(text))
             FOnFragment(kind, line, std::string(text), raw);
     }
@@ -305,7 +305,7 @@ private:
     const TTextFragmentEvent& FOnFragment;
     const TIdentifierEvent* FOnIdentifier;
     size_t FPos = 0;
-    int FLine = 1;
+    int64_t FLine = 1;
     bool FAtLineStart = true;
     bool FInDirective = false;
     // Code (not a comment) stands before the current position on its line.

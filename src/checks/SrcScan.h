@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,8 @@ enum TTextKind { tkComment, tkStringLiteral };
 
 // raw is the fragment as the scanned text writes it (a view of that text, which tells where the
 // fragment stands); text is raw itself but for literals, which StripFormatting has gone over.
-using TTextFragmentEvent =
-    std::function<void(TTextKind kind, int line, const std::string& text, std::string_view raw)>;
+using TTextFragmentEvent = std::function<void(TTextKind kind, int64_t line, const std::string& text,
+                                              std::string_view raw)>;
 
 struct TScanOptions {
     bool CheckComments = true;

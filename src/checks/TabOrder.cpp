@@ -169,7 +169,7 @@ uint64_t NameHash(std::string_view name, int scope) {
 struct TNameUse {
     std::string_view Name;
     int Scope = 0;
-    std::vector<int> Lines;
+    std::vector<int64_t> Lines;
     // Where the name is used the second time: the finding's place.
     const TDfmObject* Repeat = nullptr;
 };

@@ -32,8 +32,8 @@ size_t OffsetWithAccelerators(std::string_view text, size_t offset) {
 // Places a word of the form string that starts at pos, on line, in formText. A finding keeps the
 // line of its text (that of the property, or of the list item), so a word that stands on a later
 // line takes the column of what starts that text: anchorPos.
-TPlaceOfWord FormPlace(std::string_view formText, const std::string& value, size_t pos, int line,
-                       int anchorLine, size_t anchorPos) {
+TPlaceOfWord FormPlace(std::string_view formText, const std::string& value, size_t pos,
+                       int64_t line, int64_t anchorLine, size_t anchorPos) {
     return [=, &value](size_t offset) {
         if (pos >= formText.size())
             return TTextPlace{anchorLine, 0};
@@ -64,11 +64,10 @@ void SpellObject(const TDfmObject& obj, std::string_view formText, const std::st
                       context, WithoutAccelerators(prop->Value), TRule::UnknownWordInForm,
                       options.Words, tools, findings);
         } else if (prop->Kind == pkList) {
-            for (size_t j = 0; j < prop->Items.size(); ++j)
+            for (const TDfmListItem& item : prop->Items)
                 SpellText(fileName,
-                          FormPlace(formText, prop->Items[j], prop->ItemPositions[j],
-                                    prop->ItemLines[j], prop->ItemLines[j], prop->ItemPositions[j]),
-                          context, WithoutAccelerators(prop->Items[j]), TRule::UnknownWordInForm,
+                          FormPlace(formText, item.Text, item.Pos, item.Line, item.Line, item.Pos),
+                          context, WithoutAccelerators(item.Text), TRule::UnknownWordInForm,
                           options.Words, tools, findings);
         }
     }
@@ -114,7 +113,7 @@ size_t OffsetWithAcceleratorsInWords(std::string_view text, size_t offset) {
 // Places a word of a source fragment: raw is the fragment as the source writes it, on line. A
 // literal continued with a backslash keeps the line it starts on, and a word on a later line
 // takes the column where the literal's text starts.
-TTextPlace SourcePlace(std::string_view source, std::string_view raw, int line, size_t offset) {
+TTextPlace SourcePlace(std::string_view source, std::string_view raw, int64_t line, size_t offset) {
     const auto start = static_cast<size_t>(raw.data() - source.data());
     const bool sameLine = raw.substr(0, offset).find('\n') == std::string_view::npos;
     return {line, ColumnAt(source, sameLine ? start + offset : start)};
@@ -153,7 +152,7 @@ public:
           FFindings(findings) {}
 
     // raw is the fragment as the source writes it, a view into source.
-    void Fragment(TTextKind kind, int line, std::string text, std::string_view raw) {
+    void Fragment(TTextKind kind, int64_t line, std::string text, std::string_view raw) {
         const bool suppression =
             kind == tkComment && text.find(SuppressionPrefix) != std::string::npos;
         const bool continuesComment =
@@ -189,13 +188,13 @@ public:
 
 private:
     struct TCommentLine {
-        int Line;
+        int64_t Line;
         std::string Text;
         std::string_view Raw;
     };
 
     // True when the comment held a suppression, which is then not spelled itself.
-    bool TakeSuppression(int line, std::string_view text) {
+    bool TakeSuppression(int64_t line, std::string_view text) {
         const size_t mark = text.find(SuppressionPrefix);
         const std::string_view rest = text.substr(mark);
         if (rest.starts_with(IgnoreNextLineMark)) {
@@ -274,9 +273,8 @@ TSourceSpelling SpellSourceTexts(std::string_view text, const std::string& fileN
     scan.SkipCodeLikeComments = options.SkipCodeLikeComments;
     TSourceSpeller speller(text, fileName, options, tools, findings);
     ScanSource(text, scan,
-               [&](TTextKind kind, int line, const std::string& fragment, std::string_view raw) {
-                   speller.Fragment(kind, line, fragment, raw);
-               });
+               [&](TTextKind kind, int64_t line, const std::string& fragment,
+                   std::string_view raw) { speller.Fragment(kind, line, fragment, raw); });
     return speller.Finish();
 }
 

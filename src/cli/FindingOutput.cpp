@@ -4,9 +4,11 @@
 #include "core/PrintableText.h"
 #include "core/TextUtil.h"
 
+#include <cinttypes>
+
 std::string FindingLine(const TFinding& f, bool colour) {
-    return Format("%s(%d): [%s/%s] %s: %s\n", PrintableText(f.FileName).c_str(), f.Line,
-                  std::string(CategoryNames[f.Category]).c_str(),
+    return Format("%s(%" PRId64 "): [%s/%s] %s: %s\n", PrintableText(f.FileName.Str()).c_str(),
+                  f.Line, std::string(CategoryNames[f.Category]).c_str(),
                   SeverityWord(SeverityNames[f.Severity], f.Severity, colour).c_str(),
                   PrintableText(f.Context).c_str(), PrintableText(f.Message).c_str());
 }

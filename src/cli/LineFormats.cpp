@@ -9,7 +9,8 @@ namespace {
 constexpr std::string_view ProgramOrigin = "quillmark";
 
 std::string Origin(const TFinding& finding) {
-    return finding.FileName.empty() ? std::string(ProgramOrigin) : PrintableText(finding.FileName);
+    return finding.FileName.empty() ? std::string(ProgramOrigin)
+                                    : PrintableText(finding.FileName.Str());
 }
 
 std::string ContextAndMessage(const TFinding& finding) {

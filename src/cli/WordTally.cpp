@@ -4,6 +4,7 @@
 #include "core/TextUtil.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <numeric>
 
 void TWordTally::Add(const TFinding& finding) {
@@ -34,6 +35,6 @@ std::vector<TWordEntry> TWordTally::MostFrequentFirst() const {
 }
 
 std::string WordLine(const TWordEntry& entry) {
-    return Format("%d %s %s(%d)\n", entry.Count, PrintableText(entry.Word).c_str(),
+    return Format("%d %s %s(%" PRId64 ")\n", entry.Count, PrintableText(entry.Word).c_str(),
                   PrintableText(entry.FileName).c_str(), entry.Line);
 }

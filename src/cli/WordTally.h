@@ -14,7 +14,7 @@ struct TWordEntry {
     std::string Word;
     int Count = 0;
     std::string FileName;
-    int Line = 0;
+    int64_t Line = 0;
 };
 
 class TWordTally {

@@ -59,11 +59,11 @@ std::string Expand(const std::string& word, const std::string& file, const std::
 } // namespace
 
 std::vector<std::string> EditorArguments(const std::string& command, const std::string& file,
-                                         int line) {
+                                         int64_t line) {
     std::vector<std::string> arguments = SplitCommandLine(command);
     if (arguments.empty())
         return arguments;
-    const std::string lineText = std::to_string(std::max(line, 1));
+    const std::string lineText = std::to_string(std::max<int64_t>(line, 1));
     bool usedFile = false;
     for (std::string& argument : arguments)
         argument = Expand(argument, file, lineText, usedFile);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,4 +10,4 @@
 // sign. A command without %f gets the file as its last argument. The file always stays one
 // argument, whatever it holds: nothing here goes through a shell. Empty for a blank command.
 std::vector<std::string> EditorArguments(const std::string& command, const std::string& file,
-                                         int line);
+                                         int64_t line);

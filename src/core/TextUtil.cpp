@@ -1,6 +1,7 @@
 #include "core/TextUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -232,36 +233,46 @@ std::string Utf8CaseFold(std::string_view s) {
     return result;
 }
 
+namespace {
+// Runs all of in through cd a piece at a time, handing each piece of output to sink. A byte
+// that cannot be converted, or a sequence cut off at the end, is skipped.
+template <class TSink> void ConvertPieces(iconv_t cd, std::string_view in, TSink&& sink) {
+    std::array<char, 16384> buffer;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    while (srcLeft > 0) {
+        char* dst = buffer.data();
+        size_t dstLeft = buffer.size();
+        const bool failed = iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1);
+        const int error = failed ? errno : 0;
+        sink(buffer.data(), buffer.size() - dstLeft);
+        if (error == EILSEQ || error == EINVAL) {
+            ++src;
+            --srcLeft;
+        } else if (error != E2BIG) {
+            break;
+        }
+    }
+    char* dst = buffer.data();
+    size_t dstLeft = buffer.size();
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    sink(buffer.data(), buffer.size() - dstLeft);
+}
+} // namespace
+
+// Converts twice, first only to learn the size: the result then needs no room to spare, and a
+// large file costs its own size and that of its text, nothing more.
 bool ConvertEncoding(std::string_view fromCode, std::string_view toCode, std::string_view in,
                      std::string& out) {
     iconv_t cd = iconv_open(std::string(toCode).c_str(), std::string(fromCode).c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;
+    size_t size = 0;
+    ConvertPieces(cd, in, [&](const char*, size_t length) { size += length; });
     std::string result;
-    result.resize(in.size() * 4 + 16);
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char* dst = result.data();
-    size_t dstLeft = result.size();
-    while (srcLeft > 0) {
-        const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        if (rc != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG) {
-            const size_t used = result.size() - dstLeft;
-            result.resize(result.size() * 2);
-            dst = result.data() + used;
-            dstLeft = result.size() - used;
-        } else if (errno == EILSEQ || errno == EINVAL) {
-            // An undecodable or truncated sequence: drop one byte and go on.
-            ++src;
-            --srcLeft;
-        } else {
-            break;
-        }
-    }
-    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-    result.resize(result.size() - dstLeft);
+    result.reserve(size);
+    ConvertPieces(cd, in, [&](const char* piece, size_t length) { result.append(piece, length); });
     iconv_close(cd);
     out = std::move(result);
     return true;

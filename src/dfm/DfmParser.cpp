@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -101,7 +103,7 @@ void AppendUtf8(std::string& out, int32_t code) {
 
 } // namespace
 
-EDfmParseError::EDfmParseError(const std::string& message, int line, int column)
+EDfmParseError::EDfmParseError(const std::string& message, int64_t line, int column)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line),
       Column(column) {}
 
@@ -113,7 +115,8 @@ TLexer::TLexer(std::string_view text)
     Next();
 }
 
-TLexer::TLexer(std::string_view text, size_t pos, int line, std::vector<TDfmStringPiece>& pieces)
+TLexer::TLexer(std::string_view text, size_t pos, int64_t line,
+               std::vector<TDfmStringPiece>& pieces)
     : Text(text), Pos(std::min(pos, text.size())), Line(line), TokenKind(dtkEof), TokenLine(line),
       TokenPos(Pos), FPieces(&pieces) {
     Next();
@@ -278,7 +281,7 @@ void TLexer::ReadBinary() {
     const size_t close = Text.find('}', Pos + 1);
     const size_t end = close == std::string_view::npos ? Text.size() : close + 1;
     const std::string_view block = Text.substr(start, end - start);
-    Line += static_cast<int>(std::count(block.begin(), block.end(), '\n'));
+    Line += static_cast<int64_t>(std::count(block.begin(), block.end(), '\n'));
     TokenKind = dtkBinary;
     Token.assign(block);
     Pos = end;
@@ -476,7 +479,8 @@ TDfmObject& AddChild(TLexer& lexer, TDfmObject& parent, int depth) {
 
 // An error about the property or object header at line and column: it points there when the
 // header stands on the line of the error.
-[[noreturn]] void HeaderError(const TLexer& lexer, const std::string& msg, int line, int column) {
+[[noreturn]] void HeaderError(const TLexer& lexer, const std::string& msg, int64_t line,
+                              int column) {
     if (line != lexer.TokenLine)
         lexer.Error(msg);
     throw EDfmParseError(msg, line, column);
@@ -545,13 +549,11 @@ void ParseList(TLexer& lexer, TDfmProp& prop) {
             lexer.Next();
             continue;
         }
-        prop.Items.push_back(lexer.Token);
-        prop.ItemLines.push_back(lexer.TokenLine);
-        prop.ItemPositions.push_back(lexer.TokenPos);
+        prop.Items.push_back({lexer.Token, lexer.TokenLine, lexer.TokenPos});
         lexer.Next();
         while (IsSymbol(lexer, '+')) {
             lexer.Next();
-            prop.Items.back() += lexer.Token;
+            prop.Items.back().Text += lexer.Token;
             lexer.Next();
         }
     }
@@ -622,7 +624,98 @@ void ParsePropertyValue(TLexer& lexer, TDfmProp& prop, TDfmObject& owner, int de
     }
 }
 
-void ParseProperty(TLexer& lexer, TDfmObject& node, int depth) {
+// The latest property of a name among those an object has so far, and whether an earlier one
+// has that name too.
+struct TLatestProp {
+    size_t Index;
+    bool Repeat;
+};
+
+// The properties of the object being read, by name in any ASCII case. The few properties of an
+// ordinary control are searched one by one; past that many, a hash table keeps a long run of
+// properties linear.
+class TPropIndex {
+public:
+    explicit TPropIndex(const TDfmObject& node) : FProps(node.Props) {}
+
+    // Among all but the property just added, which Record has not seen yet.
+    std::optional<TLatestProp> Find(std::string_view name) const {
+        if (FSlots.empty())
+            return FindBySearch(name, FProps.size() - 1);
+        for (size_t slot = Hash(name) & (FSlots.size() - 1);;
+             slot = (slot + 1) & (FSlots.size() - 1)) {
+            if (FSlots[slot] == 0)
+                return std::nullopt;
+            const TLatestProp latest = Unpack(FSlots[slot]);
+            if (SameTextAscii(FProps[latest.Index]->Name, name))
+                return latest;
+        }
+    }
+
+    bool Built() const { return !FSlots.empty(); }
+
+    // Makes props[index], just added, the latest of its name.
+    void Record(size_t index, bool repeat) {
+        if (FSlots.empty() && FProps.size() < IndexedFrom)
+            return;
+        if (FSlots.empty() || 2 * (FUsed + 1) > FSlots.size())
+            Rebuild();
+        else
+            Store(index, repeat);
+    }
+
+private:
+    static constexpr size_t IndexedFrom = 16;
+
+    static uint64_t Hash(std::string_view name) {
+        uint64_t hash = 14695981039346656037u;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c | 0x20)) * 1099511628211u;
+        return hash;
+    }
+    static uint64_t Pack(size_t index, bool repeat) { return (uint64_t{index} + 1) << 1 | repeat; }
+    static TLatestProp Unpack(uint64_t slot) { return {(slot >> 1) - 1, (slot & 1) != 0}; }
+
+    // Among the first count properties.
+    std::optional<TLatestProp> FindBySearch(std::string_view name, size_t count) const {
+        for (size_t i = count; i-- > 0;) {
+            const std::string& other = FProps[i]->Name;
+            if (!MaybeSameText(other, name) || !SameTextAscii(other, name))
+                continue;
+            const bool repeat = FindBySearch(name, i).has_value();
+            return TLatestProp{i, repeat};
+        }
+        return std::nullopt;
+    }
+
+    void Store(size_t index, bool repeat) {
+        const std::string_view name = FProps[index]->Name;
+        size_t slot = Hash(name) & (FSlots.size() - 1);
+        while (FSlots[slot] != 0 && !SameTextAscii(FProps[Unpack(FSlots[slot]).Index]->Name, name))
+            slot = (slot + 1) & (FSlots.size() - 1);
+        FUsed += FSlots[slot] == 0;
+        FSlots[slot] = Pack(index, repeat);
+    }
+
+    // From the properties themselves, in order: the same entries a property at a time would give.
+    void Rebuild() {
+        FSlots.assign(std::max<size_t>(64, std::bit_ceil(4 * (FUsed + 1))), 0);
+        FUsed = 0;
+        for (size_t i = 0; i < FProps.size(); ++i) {
+            const std::optional<TLatestProp> earlier = Find(FProps[i]->Name);
+            Store(i, earlier.has_value());
+        }
+    }
+
+    const std::vector<std::unique_ptr<TDfmProp>>& FProps;
+    std::vector<uint64_t> FSlots; // Pack()ed entries, 0 for a free slot
+    size_t FUsed = 0;
+};
+
+// A value that only a lookup by name reads (no text) and that repeats its name: the first of a
+// name is what a lookup finds, the last is what an ancestor's value gives way to, so a later
+// repetition only replaces the one before it. A run of the same property costs two.
+void ParseProperty(TLexer& lexer, TDfmObject& node, TPropIndex& index, int depth) {
     TDfmProp& prop = *node.Props.emplace_back(std::make_unique<TDfmProp>());
     prop.Name = lexer.Token;
     prop.Line = lexer.TokenLine;
@@ -633,11 +726,27 @@ void ParseProperty(TLexer& lexer, TDfmObject& node, int depth) {
                     ColumnAt(lexer.Text, prop.Pos));
     lexer.Next();
     ParsePropertyValue(lexer, prop, node, depth);
+    // Until the index is built, only a value without text needs to know what came before it.
+    if (prop.Kind != pkOther && !index.Built())
+        return;
+    const std::optional<TLatestProp> latest = index.Find(prop.Name);
+    if (prop.Kind == pkOther && latest && latest->Repeat &&
+        node.Props[latest->Index]->Kind == pkOther) {
+        TDfmProp& repeated = *node.Props[latest->Index];
+        repeated.Name = std::move(prop.Name);
+        repeated.Line = prop.Line;
+        repeated.Pos = prop.Pos;
+        repeated.Value = std::move(prop.Value);
+        node.Props.pop_back();
+        return;
+    }
+    index.Record(node.Props.size() - 1, latest.has_value());
 }
 
 // Reads properties and nested objects up to and including the node's "end"; the root, which
 // has no "end" of its own, ends with the text.
 void ParseObjectBody(TLexer& lexer, TDfmObject& node, int depth) {
+    TPropIndex index(node);
     while (true) {
         if (lexer.TokenKind == dtkEof) {
             if (!node.Parent)
@@ -653,7 +762,7 @@ void ParseObjectBody(TLexer& lexer, TDfmObject& node, int depth) {
         if (IsObjectKeyword(lexer))
             ParseNestedObject(lexer, node, depth + 1);
         else
-            ParseProperty(lexer, node, depth);
+            ParseProperty(lexer, node, index, depth);
     }
 }
 
@@ -668,7 +777,7 @@ std::unique_ptr<TDfmObject> ParseDfm(std::string_view text) {
     return root;
 }
 
-TDfmTextPlace PlaceInStringValue(std::string_view text, size_t pos, int line, size_t offset) {
+TDfmTextPlace PlaceInStringValue(std::string_view text, size_t pos, int64_t line, size_t offset) {
     std::vector<TDfmStringPiece> pieces;
     try {
         TLexer lexer(text, pos, line, pieces);

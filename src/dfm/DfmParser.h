@@ -17,8 +17,8 @@ enum TDfmTokenKind { dtkEof, dtkIdentifier, dtkNumber, dtkString, dtkSymbol, dtk
 // of the token the reader stopped at; 1-based, in code points.
 class EDfmParseError : public std::runtime_error {
 public:
-    EDfmParseError(const std::string& message, int line, int column);
-    int Line;
+    EDfmParseError(const std::string& message, int64_t line, int column);
+    int64_t Line;
     int Column;
 };
 
@@ -27,7 +27,7 @@ public:
 struct TDfmStringPiece {
     size_t DecodedStart; // in the token
     size_t Pos;          // in the text
-    int Line;
+    int64_t Line;
     bool CharacterCode;
 };
 
@@ -39,7 +39,7 @@ public:
     explicit TLexer(std::string_view text);
     // Starts at pos, which is on line, and records where the decoded bytes of each string token
     // come from in pieces (emptied at each token).
-    TLexer(std::string_view text, size_t pos, int line, std::vector<TDfmStringPiece>& pieces);
+    TLexer(std::string_view text, size_t pos, int64_t line, std::vector<TDfmStringPiece>& pieces);
     // At the end of the text it keeps yielding dtkEof.
     void Next();
     // Raises EDfmParseError at the current token.
@@ -48,12 +48,12 @@ public:
     int TokenColumn() const;
 
     std::string_view Text;
-    size_t Pos; // 0-based index of the next unread byte
-    int Line;   // line at Pos; only line feeds count
+    size_t Pos;   // 0-based index of the next unread byte
+    int64_t Line; // line at Pos; only line feeds count
     TDfmTokenKind TokenKind;
     // Identifiers and numbers as written, strings decoded, binary blocks braces included.
     std::string Token;
-    int TokenLine;
+    int64_t TokenLine;
     size_t TokenPos; // 0-based index of the token's first byte
 
 private:
@@ -70,21 +70,25 @@ private:
     std::vector<TDfmStringPiece>* FPieces = nullptr;
 };
 
-enum TDfmPropKind { pkOther, pkString, pkList };
+enum TDfmPropKind : uint8_t { pkOther, pkString, pkList };
+
+struct TDfmListItem {
+    std::string Text;
+    // Where the item's first string token stands in the text: line and byte index.
+    int64_t Line;
+    size_t Pos;
+};
 
 struct TDfmProp {
     std::string Name; // as written, dots included ("Items.Strings")
-    int Line = 0;
+    int64_t Line = 0;
     size_t Pos = 0; // byte index of the name in the text
     TDfmPropKind Kind = pkOther;
-    std::string Value;              // empty for lists and collections
-    std::vector<std::string> Items; // the strings of a list
-    std::vector<int> ItemLines;     // line of each item's first string token
-    // Where the first string token of a string value, and of each item of a list, stands in the
-    // text: byte index and line.
+    std::string Value;               // empty for lists and collections
+    std::vector<TDfmListItem> Items; // the strings of a list
+    // Where the first string token of a string value stands in the text: byte index and line.
     size_t ValuePos = 0;
-    int ValueLine = 0;
-    std::vector<size_t> ItemPositions;
+    int64_t ValueLine = 0;
 
     // The value read as GetInt of TDfmObject reads it; def when malformed.
     int AsInt(int def) const;
@@ -107,7 +111,7 @@ public:
 
     std::string Name;      // for a collection item: the name of its collection property
     std::string ClassName; // "(inherited)" or "collection item" where none is written
-    int Line = 0;          // 0 for the synthetic root
+    int64_t Line = 0;      // 0 for the synthetic root
     int Column = 0;        // of the header's keyword; 1-based, in code points
     bool IsCollectionItem = false;
     TDfmObjectKind Kind = dokObject;
@@ -142,7 +146,7 @@ std::unique_ptr<TDfmObject> ParseDfm(std::string_view text);
 // with the string token at pos, on line, and takes in the strings joined to it with "+"; offset
 // counts its decoded bytes. A character written as a "#" code stands at its "#".
 struct TDfmTextPlace {
-    int Line;
+    int64_t Line;
     size_t Pos;
 };
-TDfmTextPlace PlaceInStringValue(std::string_view text, size_t pos, int line, size_t offset);
+TDfmTextPlace PlaceInStringValue(std::string_view text, size_t pos, int64_t line, size_t offset);

@@ -287,7 +287,7 @@ void TFindingsModel::SetSort(TListColumn column, bool descending) {
 TFindingsModel::TSortRecord TFindingsModel::SortRecordOf(int index) const {
     const TFindingKeys& keys = FKeys[static_cast<size_t>(index)];
     const int file = FFileTexts.Rank(keys.File);
-    int column = 0;
+    int64_t column = 0;
     switch (FSortColumn) {
     case lcSeverity:
         // Errors first: the worst is what a first look is for.

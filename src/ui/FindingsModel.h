@@ -100,7 +100,7 @@ private:
     // a typed character or a column click over a long list does no string work per comparison.
     struct TFindingKeys {
         TFindingSeverity Severity;
-        int Line;
+        int64_t Line;
         // Ids in FFileTexts, FContextTexts and FMessageTexts.
         int File;
         int Context;
@@ -113,7 +113,10 @@ private:
     };
 
     struct TSortRecord {
-        int Column, File, Line, Index;
+        int64_t Column;
+        int File;
+        int64_t Line;
+        int Index;
         auto operator<=>(const TSortRecord&) const = default;
     };
 

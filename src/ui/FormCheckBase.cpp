@@ -36,6 +36,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cinttypes>
 
 namespace {
 QString ToQt(const std::string& s) {
@@ -73,9 +74,9 @@ std::string DoubleAmpersands(const std::string& text) {
 }
 
 // The text of a 1-based line, without its line end; "" past the end.
-std::string LineOfText(const std::string& text, int line) {
+std::string LineOfText(const std::string& text, int64_t line) {
     size_t begin = 0;
-    for (int i = 1; i < line && begin != std::string::npos; ++i) {
+    for (int64_t i = 1; i < line && begin != std::string::npos; ++i) {
         begin = text.find('\n', begin);
         if (begin != std::string::npos)
             ++begin;
@@ -101,10 +102,10 @@ bool OpensObject(const std::string& trimmedLower) {
 
 // A TabOrder finding names a control by its "object" line; what the user wants to see is the
 // control's TabOrder property, which comes before its end and its children.
-int TabOrderPropertyLine(const std::string& text, int objectLine) {
+int64_t TabOrderPropertyLine(const std::string& text, int64_t objectLine) {
     if (!OpensObject(TrimmedLower(LineOfText(text, objectLine))))
         return objectLine;
-    for (int line = objectLine + 1;; ++line) {
+    for (int64_t line = objectLine + 1;; ++line) {
         const std::string trimmed = TrimmedLower(LineOfText(text, line));
         if (trimmed.empty() || trimmed == "end" || OpensObject(trimmed))
             return objectLine;
@@ -121,7 +122,8 @@ std::string Plural(int count, const char* noun) {
 std::string CopyText(const TFinding& finding) {
     std::string place;
     if (!finding.FileName.empty())
-        place = finding.FileName + (finding.Line > 0 ? Format("(%d)", finding.Line) : "") + ": ";
+        place = finding.FileName.Str() +
+                (finding.Line > 0 ? Format("(%" PRId64 ")", finding.Line) : "") + ": ";
     return place + "[" + std::string(CategoryNames[finding.Category]) + "] " + finding.Context +
            ": " + finding.Message;
 }
@@ -598,7 +600,7 @@ void TfrmCheckBase::AddDetailsLine(const std::string& line) {
 }
 
 void TfrmCheckBase::ShowDetails(const TFinding& finding) {
-    AddDetailsLine(Format("%s(%d)", finding.FileName.c_str(), finding.Line));
+    AddDetailsLine(Format("%s(%" PRId64 ")", finding.FileName.c_str(), finding.Line));
     AddDetailsLine(finding.Message);
     if (!finding.Details.empty())
         AddDetailsLine(finding.Details);
@@ -618,7 +620,7 @@ void TfrmCheckBase::ShowSourceLine(const TFinding& finding) {
     // Duplicates and visual order (warnings) name a control; a gap (information) names the
     // container, whose own TabOrder says nothing about its children.
     const bool namesControl = finding.Category == fcTabOrder && finding.Severity == fsWarning;
-    const int number = namesControl ? TabOrderPropertyLine(file, finding.Line) : finding.Line;
+    const int64_t number = namesControl ? TabOrderPropertyLine(file, finding.Line) : finding.Line;
     const std::string text = LineOfText(file, number);
     const QString prefix = QString("%1: ").arg(number);
     const QString line = ToQt(text);

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cinttypes>
 #include <cstdlib>
 #include <memory>
 
@@ -307,7 +308,7 @@ void TfrmMain::LogCollectedFindings() {
     const TFindingList& findings = FCollected;
     for (int i = 0; i < findings.Count(); ++i) {
         const TFinding& f = findings.Items(i);
-        LogLine(Format("%s(%d): [%s/%s] %s: %s", f.FileName.c_str(), f.Line,
+        LogLine(Format("%s(%" PRId64 "): [%s/%s] %s: %s", f.FileName.c_str(), f.Line,
                        std::string(CategoryNames[f.Category]).c_str(),
                        std::string(SeverityNames[f.Severity]).c_str(), f.Context.c_str(),
                        f.Message.c_str()));

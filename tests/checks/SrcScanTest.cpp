@@ -10,7 +10,7 @@ namespace {
 
 struct TFragment {
     TTextKind Kind;
-    int Line;
+    int64_t Line;
     std::string Text;
     bool operator==(const TFragment&) const = default;
 };
@@ -22,7 +22,7 @@ void PrintTo(const TFragment& f, std::ostream* os) {
 std::vector<TFragment> Scan(std::string_view text, const TScanOptions& options = {}) {
     std::vector<TFragment> fragments;
     ScanSource(text, options,
-               [&](TTextKind kind, int line, const std::string& fragment, std::string_view) {
+               [&](TTextKind kind, int64_t line, const std::string& fragment, std::string_view) {
                    fragments.push_back({kind, line, fragment});
                });
     return fragments;

@@ -41,7 +41,7 @@ private:
 };
 
 struct TSeen {
-    int Line;
+    int64_t Line;
     TFindingSeverity Severity;
     std::string Context;
     std::string Message;

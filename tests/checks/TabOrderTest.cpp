@@ -407,7 +407,7 @@ TEST(TabOrder, AMillionLevelTreeIsWalkedWithoutRecursion) {
 // Fixtures of whole forms, checked end to end.
 
 struct TExpected {
-    int Line;
+    int64_t Line;
     TFindingSeverity Severity;
     std::string Context;
     std::string Message;

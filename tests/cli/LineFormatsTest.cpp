@@ -1,11 +1,14 @@
 #include "cli/LineFormats.h"
 
+#include "cli/FindingOutput.h"
+#include "cli/JsonFormats.h"
+
 #include <gtest/gtest.h>
 #include <regex>
 
 namespace {
 
-TFinding MakeFinding(TFindingSeverity severity, std::string file, int line, int column,
+TFinding MakeFinding(TFindingSeverity severity, std::string file, int64_t line, int column,
                      TRule rule = TRule::UnknownWordInComment) {
     TFinding finding;
     finding.Category = fcSpelling;
@@ -112,6 +115,14 @@ TEST(LineFormatsTest, NoFieldCanSplitAFindingOverTwoLines) {
         EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
         EXPECT_EQ(line.find('\r'), std::string::npos) << line;
     }
+}
+
+TEST(LineFormatsTest, LinesBeyondTwoToThe31stStayPositiveInEveryFormat) {
+    const TFinding finding = MakeFinding(fsWarning, "/p/a.cpp", 3'000'000'001, 0);
+    for (const std::string& line :
+         {FindingLine(finding), MsBuildLine(finding, false), GccLine(finding, false),
+          GithubLine(finding, "/p"), JsonLine(finding, "/p")})
+        EXPECT_NE(line.find("3000000001"), std::string::npos) << line;
 }
 
 } // namespace

@@ -36,6 +36,22 @@ TEST(FindingList, FindingsStayAtTheirAddressAndInInsertionOrder) {
     EXPECT_EQ(list.Items(1001).Line, 999);
 }
 
+// A long path held once per finding would cost more than the file's text.
+TEST(FindingList, FindingsOfOneFileShareOneCopyOfItsName) {
+    const std::string deep = "/p/" + std::string(4000, 'd') + "/a.cpp";
+    TFindingList list;
+    list.Add(fcSpelling, fsWarning, deep, 1, "comment", "one");
+    list.Add(fcSpelling, fsWarning, deep, 2, "comment", "two");
+    list.Add(fcSpelling, fsWarning, "/p/b.cpp", 1, "comment", "three");
+    list.Add(fcSpelling, fsWarning, deep, 3, "comment", "four");
+    const TFinding copy = list.Items(1);
+
+    EXPECT_EQ(&list.Items(1).FileName.Str(), &list.Items(0).FileName.Str());
+    EXPECT_EQ(&copy.FileName.Str(), &list.Items(0).FileName.Str());
+    EXPECT_EQ(list.Items(2).FileName, "/p/b.cpp");
+    EXPECT_EQ(list.Items(3).FileName.Str(), deep);
+}
+
 TEST(FindingList, ClearThenAddLeavesOnlyTheNewFinding) {
     TFindingList list;
     list.Add(fcTabOrder, fsWarning, "/a.dfm", 3, "Form1", "old");

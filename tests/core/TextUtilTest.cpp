@@ -167,6 +167,12 @@ TEST(TextUtil, ConvertEncodingKeepsLongResultsWhole) {
     // Four bytes for each ASCII byte plus a byte-order mark: close to the first buffer's size.
     ASSERT_TRUE(ConvertEncoding("UTF-8", "UTF-32", std::string(1000, 'a'), out));
     EXPECT_EQ(out.size(), 4004u);
+    // Bytes skipped all along a text many times the size of a piece of output.
+    std::string withEuros;
+    for (int i = 0; i < 3000; ++i)
+        withEuros += "aaaaaaaa€";
+    ASSERT_TRUE(ConvertEncoding("UTF-8", "ISO-8859-1", withEuros, out));
+    EXPECT_EQ(out, std::string(24000, 'a'));
 }
 
 TEST(BytePatternTest, MatchesBytesGroupByGroupAndReplacesWithBlanks) {

@@ -147,6 +147,16 @@ TEST(DfmInherit, AnInheritedFormIsItsAncestorOverlaidByWhatItStores) {
     EXPECT_EQ(root->Children[0]->Children.size(), 1u);
 }
 
+TEST(DfmInherit, TheLastOfARepeatedPropertyReplacesTheAncestorsValue) {
+    TAncestors ancestors;
+    ancestors.Add(Base);
+    ancestors.Bases["TfrmChild"] = "TfrmBase";
+    const auto merged = MergeAncestors(
+        *ParseDfm("inherited frmChild: TfrmChild\n  Width = 1\n  Width = 2\n  Width = 3\nend\n"),
+        ancestors);
+    EXPECT_EQ(merged->Children.at(0)->GetInt("Width", 0), 3);
+}
+
 TEST(DfmInherit, AnInheritedObjectMovedToAnotherParentLeavesItsOldPlace) {
     TAncestors ancestors;
     ancestors.Add(Base);

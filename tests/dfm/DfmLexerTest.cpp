@@ -10,7 +10,7 @@ namespace {
 struct TTok {
     TDfmTokenKind Kind;
     std::string Text;
-    int Line = 1;
+    int64_t Line = 1;
     bool operator==(const TTok&) const = default;
 };
 
@@ -58,6 +58,13 @@ TEST(DfmLexer, EmptyOrBlankTextIsEofOnTheLineAfterTheLastLineFeed) {
         lexer.Next();
         EXPECT_EQ(lexer.TokenKind, dtkEof) << "Eof repeats";
     }
+}
+
+TEST(DfmLexer, LineCountGoesOnPastTwoToThe31st) {
+    TLexer lexer("a\n\n\nb");
+    lexer.Line = INT32_MAX;
+    lexer.Next();
+    EXPECT_EQ(lexer.TokenLine, int64_t{INT32_MAX} + 3);
 }
 
 TEST(DfmLexer, SplitsTokensByKind) {

@@ -34,8 +34,54 @@ TDfmProp PropOf(const std::string& assignment) {
     return *form.Props.at(0);
 }
 
+using TItemLines = std::vector<std::pair<std::string, int64_t>>;
+TItemLines ItemLines(const TDfmProp& prop) {
+    TItemLines result;
+    for (const TDfmListItem& item : prop.Items)
+        result.emplace_back(item.Text, item.Line);
+    return result;
+}
+
 std::string Fixture(const std::string& name) {
     return ReadTestFile(std::string(QM_SOURCE_DIR) + "/tests/fixtures/dfm/" + name);
+}
+
+// Name=Value of each property of the only form of text, in order.
+std::vector<std::string> PropsOf(const std::string& properties) {
+    const auto root = ParseDfm("object F: T\n" + properties + "\nend\n");
+    std::vector<std::string> props;
+    for (const auto& prop : OnlyForm(*root).Props)
+        props.push_back(prop->Name + "=" +
+                        (prop->Kind == pkString ? "'" + prop->Value + "'" : prop->Value));
+    return props;
+}
+
+// A lookup finds the first of a name and an ancestor's value gives way to the last, so the
+// repetitions between them, of values that hold no text, are not kept.
+TEST(DfmParser, RepeatedPropertiesKeepTheFirstAndTheLastOfTheirName) {
+    const struct {
+        std::string Properties;
+        std::vector<std::string> Kept;
+    } cases[] = {
+        {"z=1z=2z=3z=4", {"z=1", "z=4"}},
+        {"Z=1 z=2 Z=3", {"Z=1", "Z=3"}},
+        {"a=1 b=2 a=3 b=4 a=5", {"a=1", "b=2", "a=5", "b=4"}},
+        {"z=1 z='s' z=2 z=3", {"z=1", "z='s'", "z=3"}},
+        {"z='s' z='s' z='t'", {"z='s'", "z='s'", "z='t'"}},
+        {"z=[a] z={00} z=(1) z=x", {"z=[a]", "z={binary}", "z=", "z=x"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PropsOf(c.Properties), c.Kept) << c.Properties;
+
+    // Past the few properties of an ordinary control they are found by a hash of their name.
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += "p" + std::to_string(i) + "=0 ";
+    const std::vector<std::string> kept = PropsOf(many + "P5=1 p5=2 p39=1 p5=3");
+    ASSERT_EQ(kept.size(), 42u);
+    EXPECT_EQ(kept[5], "p5=0");
+    EXPECT_EQ(kept[40], "p5=3");
+    EXPECT_EQ(kept[41], "p39=1");
 }
 
 TEST(DfmParser, BuildsTheTreeUnderASyntheticRoot) {
@@ -331,8 +377,7 @@ TEST(DfmParser, ListItemsJoinContinuationsAndRememberTheirFirstLine) {
                                  "  #65)");
     EXPECT_EQ(prop.Kind, pkList);
     EXPECT_EQ(prop.Value, "");
-    EXPECT_EQ(prop.Items, (std::vector<std::string>{"One", "Two and more", "xy", "A"}));
-    EXPECT_EQ(prop.ItemLines, (std::vector<int>{3, 4, 7, 8}));
+    EXPECT_EQ(ItemLines(prop), (TItemLines{{"One", 3}, {"Two and more", 4}, {"xy", 7}, {"A", 8}}));
 }
 
 TEST(DfmParser, CollectionItemsBecomeChildrenAmongTheObjects) {
@@ -549,8 +594,8 @@ TEST(DfmFixtures, PageControlWithGridCollectionsAndBinaryData) {
     const TDfmObject& details = *pages.Children[1];
     const TDfmProp* countries = details.Children[3]->FindProp("Items.Strings");
     ASSERT_NE(countries, nullptr);
-    EXPECT_EQ(countries->Items, (std::vector<std::string>{"Austria", "Czech Republic", "Hungary"}));
-    EXPECT_EQ(countries->ItemLines, (std::vector<int>{116, 117, 119}));
+    EXPECT_EQ(ItemLines(*countries),
+              (TItemLines{{"Austria", 116}, {"Czech Republic", 117}, {"Hungary", 119}}));
     const TDfmProp* widths = details.Children[4]->FindProp("ColWidths");
     EXPECT_EQ(widths->Kind, pkList);
     EXPECT_TRUE(widths->Items.empty());

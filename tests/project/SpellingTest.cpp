@@ -133,7 +133,7 @@ TEST_F(SpellingTest, IgnoredPropertiesAreLeftUnspelledByPath) {
 TEST_F(SpellingTest, FindingsPlaceTheWordWhereTheFileWritesIt) {
     struct TPlace {
         std::string Word;
-        int Line;
+        int64_t Line;
         int Column;
         bool operator==(const TPlace&) const = default;
     };
