@@ -4,13 +4,18 @@
 
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace {
 using TClock = std::chrono::steady_clock;
 
 // How often a running check hands its findings and progress to the GUI thread.
 constexpr auto HandOverInterval = std::chrono::milliseconds(100);
+// The most findings the GUI thread takes in at once: a larger hand-over comes in pieces, each an
+// event of its own, so that a key press waiting between them is served.
+constexpr size_t MaxPiece = 2000;
 
 // Collects a check's findings on the worker thread between two hand-overs.
 class TBatch {
@@ -49,7 +54,7 @@ bool TCheckWorker::Start(std::vector<TCheckJob> jobs) {
     if (FThread)
         return false;
     FCancel = false;
-    FThread = QThread::create([this, jobs = std::move(jobs)] { RunJobs(jobs); });
+    FThread = QThread::create([this, jobs = std::move(jobs)]() mutable { RunJobs(jobs); });
     connect(FThread, &QThread::finished, this, &TCheckWorker::Finish);
     // Started from the event loop: whatever the caller does right after Start, a Cancel
     // included, comes before the first file.
@@ -69,7 +74,9 @@ void TCheckWorker::Finish() {
     emit RunFinished(FCancel.load());
 }
 
-void TCheckWorker::RunJobs(const std::vector<TCheckJob>& jobs) {
+void TCheckWorker::RunJobs(std::vector<TCheckJob>& jobs) {
+    for (TCheckJob& job : jobs)
+        job.Retired.reset();
     // The first check always reports, cancelled or not, so that its page says what it holds;
     // after a cancel no further check starts.
     for (const TCheckJob& job : jobs) {
@@ -90,12 +97,18 @@ TCheckOutcome TCheckWorker::RunJob(const TCheckJob& job) {
     TBatch batch;
     std::string lastFile;
     auto handOver = [&] {
-        auto findings = std::make_shared<std::vector<TFinding>>(batch.HandOver());
-        outcome.Findings += static_cast<int>(findings->size());
-        OnGuiThread([this, kind, findings, done = outcome.Reported, total,
+        std::vector<TFinding> findings = batch.HandOver();
+        outcome.Findings += static_cast<int>(findings.size());
+        for (size_t start = 0; start < findings.size(); start += MaxPiece) {
+            const auto first = findings.begin() + static_cast<std::ptrdiff_t>(start);
+            const auto last =
+                first + static_cast<std::ptrdiff_t>(std::min(MaxPiece, findings.size() - start));
+            auto piece = std::make_shared<std::vector<TFinding>>(std::make_move_iterator(first),
+                                                                 std::make_move_iterator(last));
+            OnGuiThread([this, kind, piece] { emit FindingsArrived(kind, *piece); });
+        }
+        OnGuiThread([this, kind, done = outcome.Reported, total,
                      file = QString::fromStdString(ExtractFileName(lastFile))] {
-            if (!findings->empty())
-                emit FindingsArrived(kind, *findings);
             emit Progress(kind, done, total, file);
         });
     };

@@ -17,6 +17,9 @@ struct TCheckJob {
     TCheckKind Kind = TCheckKind::TabOrder;
     std::shared_ptr<TCheckRunner> Runner;
     std::vector<std::string> Files;
+    // The runner this one replaces on its page. Freeing a runner's dictionaries takes a
+    // noticeable time, so the worker thread does it, not the window.
+    std::shared_ptr<TCheckRunner> Retired;
 };
 
 // How one check of a run ended.
@@ -61,7 +64,7 @@ signals:
     void RunFinished(bool cancelled);
 
 private:
-    void RunJobs(const std::vector<TCheckJob>& jobs);
+    void RunJobs(std::vector<TCheckJob>& jobs);
     TCheckOutcome RunJob(const TCheckJob& job);
     // Queues code to run on the GUI thread, as long as this worker exists.
     template <typename TCode> void OnGuiThread(TCode code);

@@ -399,13 +399,13 @@ TCheckJob TfrmCheckBase::MakeJob() {
     TCheckConfig config = MakeProjectCheckConfig(AppSettings, FProject);
     config.DoTabOrder = CheckKind() == TCheckKind::TabOrder;
     config.DoSpelling = CheckKind() == TCheckKind::Spelling;
-    FRunner = std::make_shared<TCheckRunner>(std::move(config));
+    auto runner = std::make_shared<TCheckRunner>(std::move(config));
     SetRunning(true);
     FCheckStarted = false;
     FListState = TListState::Running;
     progressBar->setValue(0);
     lblInfo->setText("Waiting for the check before this one");
-    return {CheckKind(), FRunner, *FFiles};
+    return {CheckKind(), runner, *FFiles, std::exchange(FRunner, runner)};
 }
 
 void TfrmCheckBase::CheckStarted(TCheckKind kind, int total) {
