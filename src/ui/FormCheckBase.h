@@ -66,6 +66,7 @@ public:
     const TFindingsModel& Model() const { return *FModel; }
     // The runner of the last run; nullptr before the first.
     TCheckRunner* Runner() const { return FRunner.get(); }
+    const std::shared_ptr<TCheckRunner>& SharedRunner() const { return FRunner; }
     // The open project's settings, read when it was opened and again for every run.
     const TProjectSettings& Project() const { return FProject; }
     const std::string& ProjectPath() const { return FProjectPath; }

@@ -53,6 +53,8 @@ TfrmSpellCheck::TfrmSpellCheck(QWidget* parent) : TfrmCheckBase(parent) {
 }
 
 void TfrmSpellCheck::SetupPage() {
+    // One lookup at a time: those waiting behind it are mostly stale by their turn.
+    FSuggestionPool.setMaxThreadCount(1);
     miAddWord = new QAction(AddWordCaption, this);
     connect(miAddWord, &QAction::triggered, this, &TfrmSpellCheck::miAddWordClick);
     pmFindings->insertAction(miOpenFile, miAddWord);
@@ -241,12 +243,32 @@ TFindingPredicate TfrmSpellCheck::FindingPredicate() const {
 
 void TfrmSpellCheck::ShowDetails(const TFinding& finding) {
     TfrmCheckBase::ShowDetails(finding);
-    if (finding.Word.empty() || !Runner())
-        return;
-    std::vector<std::string> suggestions;
-    Runner()->Speller().Suggest(finding.Word, suggestions, AppSettings.spelling.maxSuggestions);
-    if (!suggestions.empty())
-        AddDetailsLine("Suggestions: " + Join(suggestions, ", "));
+    ++FShownDetails;
+    if (!finding.Word.empty() && Runner())
+        LookUpSuggestions(finding.Word);
+}
+
+// The dictionaries take a tenth of a second and more to suggest words, too long for a key press
+// that steps to the next finding: they are asked on a thread of their own, and the answer is
+// added to the details when it comes.
+void TfrmSpellCheck::LookUpSuggestions(const std::string& word) {
+    FSuggestionPool.start([this, runner = SharedRunner(), word, shown = FShownDetails.load(),
+                           maxCount = AppSettings.spelling.maxSuggestions] {
+        // Stepping through findings quickly leaves lookups nobody waits for any more.
+        if (shown != FShownDetails)
+            return;
+        auto suggestions = std::make_shared<std::vector<std::string>>();
+        runner->Speller().Suggest(word, *suggestions, maxCount);
+        QMetaObject::invokeMethod(
+            this,
+            [this, suggestions, shown, word] {
+                const TFinding* selected = SelectedFinding();
+                if (shown == FShownDetails && selected && selected->Word == word &&
+                    !suggestions->empty())
+                    AddDetailsLine("Suggestions: " + Join(*suggestions, ", "));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::vector<std::string> TfrmSpellCheck::SelectedWords() const {

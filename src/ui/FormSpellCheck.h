@@ -2,6 +2,9 @@
 
 #include "ui/FormCheckBase.h"
 
+#include <QThreadPool>
+#include <atomic>
+
 #include <string>
 #include <vector>
 
@@ -47,6 +50,13 @@ private:
     void BuildWordTree();
     void GroupsReset();
     void ShowSortIndicator();
+    void LookUpSuggestions(const std::string& word);
     std::vector<std::string> FExpandedWords;
     TWordGroupsModel* FGroups = nullptr;
+    // Counts the findings shown in the details, so that suggestions that come back after another
+    // finding was selected are dropped.
+    std::atomic<unsigned> FShownDetails = 0;
+    // Last member: it is destroyed first and waits for a lookup still under way, whose answer
+    // then finds the page whole.
+    QThreadPool FSuggestionPool;
 };

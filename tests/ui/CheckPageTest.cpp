@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -472,6 +474,24 @@ private slots:
         for (const QTextEdit::ExtraSelection& selection : page.memoDetails->extraSelections())
             marked << selection.cursor.selectedText();
         QCOMPARE(marked, (QStringList{"Thsi", "thsi"}));
+    }
+
+    // Suggestions are looked up off the GUI thread and join the details when they come.
+    void SuggestionsJoinTheDetailsOfTheSelectedWord() {
+        TfrmSpellCheck page;
+        WriteTestFile(*FDir / "a.cpp", "// We recieve the data.\n");
+        OpenRealProject(page, {"a.cpp"});
+        page.edFilter->setText("recieve");
+        // The dictionaries are found in dict/ under the current folder: the build's.
+        const QString folder = QDir::currentPath();
+        QDir::setCurrent(QFileInfo(QM_EXECUTABLE).path());
+        page.RunCheck();
+        QDir::setCurrent(folder);
+        QVERIFY(WaitForRun(page.Worker()));
+        QCOMPARE(page.Model().ShownCount(), 1);
+        page.lvFindings->selectRow(0);
+        QTRY_VERIFY2(page.memoDetails->toPlainText().contains("\nSuggestions: receive"),
+                     qPrintable(page.memoDetails->toPlainText()));
     }
 
     void TheSuggestedTabOrderHasNoDuplicates() {
