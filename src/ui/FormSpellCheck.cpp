@@ -63,6 +63,12 @@ void TfrmSpellCheck::SetupPage() {
     connect(chbGroupByWord, &QCheckBox::toggled, this, &TfrmSpellCheck::chbGroupByWordClick);
     AddInfoRowControl(chbGroupByWord);
     BuildWordTree();
+    chbGroupByWord->setChecked(AppSettings.spellingPage.groupByWord);
+}
+
+void TfrmSpellCheck::StoreLayout() {
+    TfrmCheckBase::StoreLayout();
+    AppSettings.spellingPage.groupByWord = GroupedByWord();
 }
 
 // The tree shares the list's columns, widths and order; a word's row spans them.

@@ -24,6 +24,8 @@ public:
     const TFinding* SelectedFinding() const override;
     std::vector<const TFinding*> SelectedFindings() const override;
     void GoToFinding(int step) override;
+    // Also whether the page groups by word.
+    void StoreLayout() override;
 
     // The distinct words of the selected findings (of every finding of a selected group).
     std::vector<std::string> SelectedWords() const;

@@ -1,3 +1,4 @@
+#include "FindingFixtures.h"
 #include "TestUtil.h"
 #include "UiTestSupport.h"
 #include "core/FileUtil.h"
@@ -10,6 +11,7 @@
 #include "ui/Main.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -407,6 +410,27 @@ private slots:
         QVERIFY(!main.miUndo->isEnabled());
         main.miUndoClick();
         QCOMPARE(page.Model().ShownCount(), 2);
+    }
+
+    void GroupByWordIsKeptForTheNextWindow() {
+        const std::string project = MakeProject();
+        for (const bool grouped : {true, false}) {
+            {
+                TfrmMain main;
+                main.SpellPage()->chbGroupByWord->setChecked(grouped);
+                QVERIFY(main.close());
+            }
+            AppSettings = TAppSettings(AppSettings.FileName);
+            AppSettings.Load();
+            TfrmMain main;
+            TfrmSpellCheck& page = *main.SpellPage();
+            QCOMPARE(page.chbGroupByWord->isChecked(), grouped);
+            main.OpenProjectPath(project);
+            page.Model().Append({Misspelled(project + "/a.dfm", 1, "teh")});
+            page.ApplyFilter();
+            QCOMPARE(page.tvWords->isHidden(), !grouped);
+            QCOMPARE(page.lvFindings->isHidden(), grouped);
+        }
     }
 
     void KeyboardReachesTheFilterAndTheFindings() {
