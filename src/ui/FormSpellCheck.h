@@ -1,7 +1,9 @@
 #pragma once
 
+#include "project/ProjectWordList.h"
 #include "ui/FormCheckBase.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,15 @@ public:
     std::vector<std::string> SelectedWords() const;
     void miAddWordClick();
     void miAddProjectWordClick();
+    // Takes the words of an addition out of the project word list again, and shows their
+    // findings; says why when it cannot, and returns whether it could.
+    bool TakeBackProjectWords(const TProjectWordsAdded& added);
     void chbGroupByWordClick();
     bool GroupedByWord() const;
     TWordGroupsModel& Groups() const { return *FGroups; }
+
+    // After words went to the project word list: the moment to keep them for an undo.
+    std::function<void(const TProjectWordsAdded& added)> OnProjectWordsAdded;
 
     QAction* miAddWord = nullptr;
     QAction* miAddProjectWord = nullptr;
@@ -49,6 +57,7 @@ private:
     void BuildWordTree();
     void GroupsReset();
     void ShowSortIndicator();
+    void ProjectWordsChanged();
     std::vector<std::string> FExpandedWords;
     TWordGroupsModel* FGroups = nullptr;
 };
