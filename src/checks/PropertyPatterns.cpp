@@ -29,6 +29,18 @@ bool MatchesPattern(std::string_view pattern, std::string_view text) {
         ++p;
     return p == pattern.size();
 }
+
+bool IsNameByte(char c) {
+    // Bytes of UTF-8 sequences too: the form designer takes letters of any script.
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '*' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+std::string NotANameByte(char c) {
+    if (c == ' ' || c == '\t')
+        return "a name holds no blanks";
+    return std::string("\"") + c + "\" cannot be part of a name";
+}
 } // namespace
 
 TPropertyPatterns::TPropertyPatterns(const std::vector<std::string>& patterns) {
@@ -45,4 +57,20 @@ bool TPropertyPatterns::Matches(std::string_view path) const {
     const std::string lower = AsciiLower(path);
     return std::ranges::any_of(
         FPatterns, [&](const std::string& pattern) { return MatchesPattern(pattern, lower); });
+}
+
+std::string PropertyPatternProblem(std::string_view entry) {
+    const std::string trimmed = TrimControl(entry);
+    if (trimmed.empty())
+        return "it is empty";
+    if (const auto bad =
+            std::ranges::find_if_not(trimmed, [](char c) { return c == '.' || IsNameByte(c); });
+        bad != trimmed.end())
+        return NotANameByte(*bad);
+    if (trimmed.starts_with('.') || trimmed.ends_with('.') ||
+        trimmed.find("..") != std::string::npos)
+        return "a name between the dots is missing";
+    if (trimmed.find_first_of(".*") == std::string::npos)
+        return "it names no form: the form's name comes first, as in frmMain.Caption";
+    return {};
 }

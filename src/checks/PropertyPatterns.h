@@ -21,3 +21,8 @@ private:
     // ASCII lower-cased; empty entries are dropped, as they would match nothing anyone means.
     std::vector<std::string> FPatterns;
 };
+
+// Why an entry can name no property path, "" when it can: a path is names joined by dots, each
+// made of letters, digits, "_" and "*", and names the form and a property at least, unless a "*"
+// stands for them. Blanks around the entry do not count.
+std::string PropertyPatternProblem(std::string_view entry);

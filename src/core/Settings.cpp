@@ -241,6 +241,18 @@ void TCheckPageSettings::FromJson(const TJson& value) {
         detailsHeight = 64;
 }
 
+TJson TSpellPageSettings::ToJson() const {
+    TJson result = TCheckPageSettings::ToJson();
+    result["groupByWord"] = groupByWord;
+    return result;
+}
+
+void TSpellPageSettings::FromJson(const TJson& value) {
+    TCheckPageSettings::FromJson(value);
+    if (value.is_object())
+        ReadBool(value, "groupByWord", groupByWord);
+}
+
 TAppSettings::TAppSettings() : TAppSettings(SettingsFileNameFor(ExecutablePath())) {}
 
 TAppSettings::TAppSettings(std::string fileName) : FileName(std::move(fileName)) {}

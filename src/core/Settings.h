@@ -98,6 +98,15 @@ public:
     void FromJson(const TJson& value);
 };
 
+// The Spelling page's list, and whether it shows one row per word.
+class TSpellPageSettings : public TCheckPageSettings {
+public:
+    bool groupByWord = false;
+
+    TJson ToJson() const;
+    void FromJson(const TJson& value);
+};
+
 class TAppSettings {
 public:
     // The settings file is the executable's path with its extension replaced by ".cfg".
@@ -109,7 +118,7 @@ public:
     TTabOrderSettings tabOrder;
     TSpellSettings spelling;
     TCheckPageSettings tabOrderPage;
-    TCheckPageSettings spellingPage;
+    TSpellPageSettings spellingPage;
     TMru mruProjects;
     TMru mruFolders;
     std::string FileName;

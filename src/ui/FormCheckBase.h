@@ -81,7 +81,7 @@ public:
     std::string EmptyListText() const;
     // Keeps the column widths, the order, "Info items" and the details height in the settings,
     // for the next start.
-    void StoreLayout();
+    virtual void StoreLayout();
     void FocusFilter();
     // Selects the finding step rows below (above, when negative) the current one.
     virtual void GoToFinding(int step);

@@ -1,5 +1,6 @@
 #include "ui/FormSettings.h"
 
+#include "checks/PropertyPatterns.h"
 #include "core/FileUtil.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"
@@ -108,6 +109,14 @@ std::vector<std::string> SplitLines(const QString& text) {
     return lines;
 }
 
+// The first entry that can name no property path, as the settings would take it; "" when every
+// one can.
+std::string FirstUnacceptedPattern(const QPlainTextEdit* memo) {
+    for (const std::string& entry : SplitLines(memo->toPlainText()))
+        if (!PropertyPatternProblem(entry).empty())
+            return entry;
+    return {};
+}
 } // namespace
 
 bool SaveSettings(QWidget* parent) {
@@ -252,6 +261,16 @@ void TfrmSettings::BuildSpellingSheet() {
 
     memoIgnore = AddMemo(layout, "Ignored words (one per line):", 470, 84);
     memoIgnore->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoIgnoreProperties = AddMemo(layout,
+                                   "Form texts never spelled (one property path per line, * for "
+                                   "any run of characters: frmMain.lblCopyright.Caption, *.Hint):",
+                                   470, 60);
+    lblIgnorePropertiesError = new QLabel;
+    lblIgnorePropertiesError->setStyleSheet("color: red");
+    lblIgnorePropertiesError->setWordWrap(true);
+    layout->addWidget(lblIgnorePropertiesError);
+    connect(memoIgnoreProperties, &QPlainTextEdit::textChanged, this,
+            &TfrmSettings::ShowIgnorePropertiesVerdict);
     layout->addStretch();
     pageControl->addTab(tsSpelling, "Spelling");
 }
@@ -290,6 +309,8 @@ void TfrmSettings::FormShow() {
     chbSpellSkipAllCaps->setChecked(spelling.skipAllCaps);
     cbCamelCase->setCurrentIndex(spelling.camelCase);
     memoIgnore->setPlainText(JoinLines(spelling.ignoreWords));
+    memoIgnoreProperties->setPlainText(JoinLines(spelling.ignoreProperties));
+    ShowIgnorePropertiesVerdict();
 }
 
 // A value the decoder does not know is not stored in place of a working one: the dialog stays
@@ -308,8 +329,29 @@ bool TfrmSettings::ShowCodepageVerdict() {
     return known;
 }
 
+// An entry that can name no property would silently spell what the user meant to leave out; the
+// dialog stays open with the cursor on it.
+bool TfrmSettings::IgnorePropertiesAccepted() {
+    if (ShowIgnorePropertiesVerdict())
+        return true;
+    pageControl->setCurrentWidget(tsSpelling);
+    memoIgnoreProperties->setFocus();
+    memoIgnoreProperties->moveCursor(QTextCursor::Start);
+    memoIgnoreProperties->find(ToQt(FirstUnacceptedPattern(memoIgnoreProperties)));
+    return false;
+}
+
+bool TfrmSettings::ShowIgnorePropertiesVerdict() {
+    const std::string entry = FirstUnacceptedPattern(memoIgnoreProperties);
+    lblIgnorePropertiesError->setText(entry.empty()
+                                          ? QString()
+                                          : ToQt("Not a property path: \"" + entry + "\" (" +
+                                                 PropertyPatternProblem(entry) + ")"));
+    return entry.empty();
+}
+
 void TfrmSettings::btnOkClick() {
-    if (!CodepageAccepted())
+    if (!CodepageAccepted() || !IgnorePropertiesAccepted())
         return;
     TGeneralSettings& general = AppSettings.general;
     general.checkOnOpen = chbGeneralCheckOnOpen->isChecked();
@@ -338,5 +380,6 @@ void TfrmSettings::btnOkClick() {
     spelling.skipAllCaps = chbSpellSkipAllCaps->isChecked();
     spelling.camelCase = cbCamelCase->currentIndex();
     spelling.ignoreWords = SplitLines(memoIgnore->toPlainText());
+    spelling.ignoreProperties = SplitLines(memoIgnoreProperties->toPlainText());
     accept();
 }

@@ -54,6 +54,8 @@ public:
     QCheckBox* chbSpellSkipAllCaps;
     QComboBox* cbCamelCase;
     QPlainTextEdit* memoIgnore;
+    QPlainTextEdit* memoIgnoreProperties;
+    QLabel* lblIgnorePropertiesError;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,6 +66,8 @@ private:
     void BuildSpellingSheet();
     bool CodepageAccepted();
     bool ShowCodepageVerdict();
+    bool IgnorePropertiesAccepted();
+    bool ShowIgnorePropertiesVerdict();
 };
 
 // Saves AppSettings; a failure is shown as "Cannot save settings" with its reason. Returns

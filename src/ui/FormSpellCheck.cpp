@@ -65,6 +65,12 @@ void TfrmSpellCheck::SetupPage() {
     connect(chbGroupByWord, &QCheckBox::toggled, this, &TfrmSpellCheck::chbGroupByWordClick);
     AddInfoRowControl(chbGroupByWord);
     BuildWordTree();
+    chbGroupByWord->setChecked(AppSettings.spellingPage.groupByWord);
+}
+
+void TfrmSpellCheck::StoreLayout() {
+    TfrmCheckBase::StoreLayout();
+    AppSettings.spellingPage.groupByWord = GroupedByWord();
 }
 
 // The tree shares the list's columns, widths and order; a word's row spans them.
@@ -308,8 +314,9 @@ void TfrmSpellCheck::miAddProjectWordClick() {
     if (words.empty() || ProjectPath().empty() || !ConfirmHiding(HidesWords(words)))
         return;
     const std::string file = ProjectSettingsFileFor(Project(), ProjectPath());
+    TProjectWordsAdded added;
     try {
-        AddProjectWords(file, words);
+        added = AddProjectWords(file, words);
     } catch (const EInOutError& error) {
         QMessageBox::warning(this, "Project word list",
                              QString::fromStdString("Cannot add to the project word list:\n\n" +
@@ -319,6 +326,26 @@ void TfrmSpellCheck::miAddProjectWordClick() {
     if (Runner())
         for (const std::string& word : words)
             Runner()->Speller().AddIgnoredWord(word);
+    ProjectWordsChanged();
+    if (!added.Words.empty() && OnProjectWordsAdded)
+        OnProjectWordsAdded(added);
+}
+
+bool TfrmSpellCheck::TakeBackProjectWords(const TProjectWordsAdded& added) {
+    try {
+        RemoveProjectWords(added);
+    } catch (const EInOutError& error) {
+        QMessageBox::warning(
+            this, "Project word list",
+            QString::fromStdString("Cannot take the words out of the project word list:\n\n" +
+                                   std::string(error.what())));
+        return false;
+    }
+    ProjectWordsChanged();
+    return true;
+}
+
+void TfrmSpellCheck::ProjectWordsChanged() {
     ReloadProject();
     UpdateInfo();
     ApplyFilter();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "project/ProjectWordList.h"
 #include "ui/FormCheckBase.h"
 
 #include <QThreadPool>
 #include <atomic>
-
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,22 @@ public:
     const TFinding* SelectedFinding() const override;
     std::vector<const TFinding*> SelectedFindings() const override;
     void GoToFinding(int step) override;
+    // Also whether the page groups by word.
+    void StoreLayout() override;
 
     // The distinct words of the selected findings (of every finding of a selected group).
     std::vector<std::string> SelectedWords() const;
     void miAddWordClick();
     void miAddProjectWordClick();
+    // Takes the words of an addition out of the project word list again, and shows their
+    // findings; says why when it cannot, and returns whether it could.
+    bool TakeBackProjectWords(const TProjectWordsAdded& added);
     void chbGroupByWordClick();
     bool GroupedByWord() const;
     TWordGroupsModel& Groups() const { return *FGroups; }
+
+    // After words went to the project word list: the moment to keep them for an undo.
+    std::function<void(const TProjectWordsAdded& added)> OnProjectWordsAdded;
 
     QAction* miAddWord = nullptr;
     QAction* miAddProjectWord = nullptr;
@@ -51,6 +60,7 @@ private:
     void GroupsReset();
     void ShowSortIndicator();
     void LookUpSuggestions(const std::string& word);
+    void ProjectWordsChanged();
     std::vector<std::string> FExpandedWords;
     TWordGroupsModel* FGroups = nullptr;
     // Counts the findings shown in the details, so that suggestions that come back after another

@@ -32,6 +32,7 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 QString ToQt(const std::string& s) {
@@ -65,6 +66,9 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     FSpellPage = new TfrmSpellCheck;
     EmbedPage(FTabOrderPage, tsTabOrder);
     EmbedPage(FSpellPage, tsSpelling);
+    FSpellPage->OnProjectWordsAdded = [this](const TProjectWordsAdded& added) {
+        KeepForUndo(added);
+    };
     connect(FWorker, &TCheckWorker::RunFinished, this, [this] {
         UpdateStatus();
         if (FCloseAfterRun)
@@ -153,7 +157,10 @@ void TfrmMain::EmbedPage(TfrmCheckBase* page, QWidget* sheet) {
     layout->addWidget(page);
     page->SetWorker(FWorker);
     page->OnStateChanged = [this](TfrmCheckBase*) { UpdateStatus(); };
-    page->OnIgnoreListChanging = [this](TfrmCheckBase*) { KeepIgnoreListsForUndo(); };
+    page->OnIgnoreListChanging = [this](TfrmCheckBase*) {
+        KeepForUndo(
+            TIgnoreLists{AppSettings.general.ignoredPaths, AppSettings.spelling.ignoreWords});
+    };
     page->OnIgnoreListChanged = [this](TfrmCheckBase*) { RefilterAll(); };
     page->show();
 }
@@ -391,19 +398,27 @@ TfrmCheckBase* TfrmMain::CurrentPage() const {
     return FTabOrderPage;
 }
 
-void TfrmMain::KeepIgnoreListsForUndo() {
-    FUndoIgnore = TIgnoreLists{AppSettings.general.ignoredPaths, AppSettings.spelling.ignoreWords};
+void TfrmMain::KeepForUndo(TUndoStep step) {
+    FUndo = std::move(step);
     miUndo->setEnabled(true);
 }
 
-// Takes back the last ignore action, in the settings file as well.
+// Takes back the last ignore action, in the settings file as well, or the last words added to
+// the project word list, in the project's file.
 void TfrmMain::miUndoClick() {
-    if (!FUndoIgnore)
-        return;
-    AppSettings.general.ignoredPaths = std::move(FUndoIgnore->Paths);
-    AppSettings.spelling.ignoreWords = std::move(FUndoIgnore->Words);
-    FUndoIgnore.reset();
+    TUndoStep step = std::exchange(FUndo, {});
     miUndo->setEnabled(false);
+    if (auto* lists = std::get_if<TIgnoreLists>(&step))
+        UndoIgnoreAction(std::move(*lists));
+    else if (const auto* added = std::get_if<TProjectWordsAdded>(&step);
+             added && !FSpellPage->TakeBackProjectWords(*added))
+        // Still there to try again, once the file can be written.
+        KeepForUndo(std::move(step));
+}
+
+void TfrmMain::UndoIgnoreAction(TIgnoreLists lists) {
+    AppSettings.general.ignoredPaths = std::move(lists.Paths);
+    AppSettings.spelling.ignoreWords = std::move(lists.Words);
     SaveSettings(this);
     RefilterAll();
 }

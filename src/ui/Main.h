@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/Findings.h"
+#include "project/ProjectWordList.h"
 
 #include <QMainWindow>
 #include <memory>
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 class QAction;
@@ -97,6 +98,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The ignored paths and words as they were before an ignore action.
+    struct TIgnoreLists {
+        std::vector<std::string> Paths;
+        std::vector<std::string> Words;
+    };
+    // What the last action that can be undone needs for it, whichever kind it was.
+    using TUndoStep = std::variant<std::monostate, TIgnoreLists, TProjectWordsAdded>;
+
     void BuildMenus();
     void BuildClientArea();
     void EmbedPage(TfrmCheckBase* page, QWidget* sheet);
@@ -105,15 +114,11 @@ private:
 
     void RunChecks(const std::vector<TfrmCheckBase*>& pages);
     bool StopRunToClose();
-    void KeepIgnoreListsForUndo();
+    void KeepForUndo(TUndoStep step);
+    void UndoIgnoreAction(TIgnoreLists lists);
     void ShowTabCaption(QWidget* sheet, const char* name, const TfrmCheckBase& page);
 
-    // The ignored paths and words as they were before the last ignore action.
-    struct TIgnoreLists {
-        std::vector<std::string> Paths;
-        std::vector<std::string> Words;
-    };
-    std::optional<TIgnoreLists> FUndoIgnore;
+    TUndoStep FUndo;
     // The user chose to quit while a check ran; the window closes once the run has ended.
     bool FCloseAfterRun = false;
 

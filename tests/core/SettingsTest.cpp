@@ -129,7 +129,8 @@ const char* const DefaultText = R"json({
     "sortColumn": 1,
     "sortDescending": false,
     "detailsHeight": 64,
-    "showInfo": true
+    "showInfo": true,
+    "groupByWord": false
   }
 })json";
 
@@ -161,6 +162,7 @@ void ChangeEverything(TAppSettings& s) {
     s.general.editorCommand = "kate -l %l \"%f\"";
     s.tabOrderPage = {{1, 2, 3, 4, 5}, 4, true, 0, false};
     s.spellingPage.sortColumn = 0;
+    s.spellingPage.groupByWord = true;
 }
 
 std::vector<std::string> LoadedFrom(const std::string& text) {
@@ -287,6 +289,7 @@ TEST(SettingsFile, TwoProgramsSavingKeepEachOthersListChanges) {
     first.spelling.ignoreWords.push_back("alpha");
     first.mruProjects.Add("/p/first.cbproj");
     first.tabOrder.tolerance = 3;
+    first.spellingPage.groupByWord = true;
     first.Save();
     second.spelling.ignoreWords = {"old", "beta"};
     second.general.ignoredPaths.clear();
@@ -302,6 +305,7 @@ TEST(SettingsFile, TwoProgramsSavingKeepEachOthersListChanges) {
         (std::vector<std::string>{"/p/first.cbproj", "/p/shared.cbproj", "/p/second.cbproj"}));
     // Single values are the last saver's.
     EXPECT_EQ(merged.tabOrder.tolerance, 8);
+    EXPECT_FALSE(merged.spellingPage.groupByWord);
     // The saver holds what it wrote.
     EXPECT_EQ(second.spelling.ignoreWords, merged.spelling.ignoreWords);
 }

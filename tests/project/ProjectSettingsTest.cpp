@@ -162,7 +162,7 @@ TEST(ProjectWordList, WordsAreAddedOnceAndTheRestOfTheFileKeepsItsOrder) {
     WriteTestFile(file, R"({"zeta": {"nested": [1, {"b": 2, "a": 3}]},
         "spelling": {"minWordLength": 4, "words": ["Ptrlen"], "ignoreWords": []},
         "alpha": "größe"})");
-    EXPECT_EQ(AddProjectWords(file, {"ptrlen", "strbuf", "STRBUF", " userauth "}),
+    EXPECT_EQ(AddProjectWords(file, {"ptrlen", "strbuf", "STRBUF", " userauth "}).Words,
               (TStrings{"strbuf", "userauth"}));
     EXPECT_EQ(ReadTestFile(file), R"({
   "zeta": {
@@ -192,7 +192,7 @@ TEST(ProjectWordList, WordsAreAddedOnceAndTheRestOfTheFileKeepsItsOrder) {
 TEST(ProjectWordList, AMissingFileOrSectionIsCreated) {
     TTempDir dir;
     const std::string file = dir / ".quillmark.json";
-    EXPECT_EQ(AddProjectWords(file, {"ptrlen"}), TStrings{"ptrlen"});
+    EXPECT_EQ(AddProjectWords(file, {"ptrlen"}).Words, TStrings{"ptrlen"});
     EXPECT_EQ(ReadTestFile(file), "{\n  \"spelling\": {\n    \"words\": [\n      \"ptrlen\"\n"
                                   "    ]\n  }\n}\n");
     WriteTestFile(file, "{\"general\": {}}");
@@ -218,6 +218,81 @@ TEST(ProjectWordList, AFileThatCannotBeRewrittenSafelyIsLeftAlone) {
     fs::create_symlink(dir / "outside.json", file);
     EXPECT_THROW(AddProjectWords(file, {"ptrlen"}), EInOutError);
     EXPECT_EQ(ReadTestFile(dir / "outside.json"), "{}");
+}
+
+TEST(ProjectWordList, TakingAnAdditionBackRemovesOnlyItsWords) {
+    TTempDir dir;
+    const std::string file = dir / ".quillmark.json";
+    WriteTestFile(file, R"({"zeta": 1, "spelling": {"words": ["Ptrlen", "strbuf"]}, "alpha": 2})");
+    const TProjectWordsAdded added = AddProjectWords(file, {"ptrlen", "userauth", "kdf"});
+    EXPECT_EQ(added.Words, (TStrings{"userauth", "kdf"}));
+    // Changed by someone else meanwhile: an entry and a key of theirs stay.
+    WriteTestFile(file, R"({"zeta": 1, "spelling": {"words": ["Ptrlen", "strbuf", "userauth",
+        "KDF", "kdf", "bufchain"]}, "alpha": 2, "omega": 3})");
+    RemoveProjectWords(added);
+    EXPECT_EQ(ReadTestFile(file), R"({
+  "zeta": 1,
+  "spelling": {
+    "words": [
+      "Ptrlen",
+      "strbuf",
+      "KDF",
+      "bufchain"
+    ]
+  },
+  "alpha": 2,
+  "omega": 3
+}
+)");
+    // Taken back already: nothing more goes.
+    RemoveProjectWords(added);
+    EXPECT_EQ(Load(dir.Path()).Words, (TStrings{"Ptrlen", "strbuf", "KDF", "bufchain"}));
+}
+
+// What an addition had to make is gone again when it is empty, and stays when it is not.
+TEST(ProjectWordList, TakingAnAdditionBackRemovesWhatItMadeOnceEmpty) {
+    struct TCase {
+        const char* Before; // nullptr: no file
+        const char* Since;  // what the file holds before the addition is taken back
+        const char* After;  // nullptr: no file
+    };
+    const TCase cases[] = {
+        {nullptr, R"({"spelling": {"words": ["wrold"]}})", nullptr},
+        {nullptr, R"({"spelling": {"words": ["wrold"]}, "general": {}})",
+         "{\n  \"general\": {}\n}\n"},
+        {nullptr, R"({"spelling": {"words": ["wrold", "teh"]}})",
+         "{\n  \"spelling\": {\n    \"words\": [\n      \"teh\"\n    ]\n  }\n}\n"},
+        {R"({"general": {}})", R"({"general": {}, "spelling": {"words": ["wrold"]}})",
+         "{\n  \"general\": {}\n}\n"},
+        {R"({"spelling": {"minWordLength": 4}})",
+         R"({"spelling": {"minWordLength": 4, "words": ["wrold"]}})",
+         "{\n  \"spelling\": {\n    \"minWordLength\": 4\n  }\n}\n"},
+        {R"({"spelling": {"words": []}})", R"({"spelling": {"words": ["wrold"]}})",
+         "{\n  \"spelling\": {\n    \"words\": []\n  }\n}\n"},
+    };
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        const std::string file = dir / ".quillmark.json";
+        if (c.Before)
+            WriteTestFile(file, c.Before);
+        const TProjectWordsAdded added = AddProjectWords(file, {"wrold"});
+        WriteTestFile(file, c.Since);
+        RemoveProjectWords(added);
+        EXPECT_EQ(FileExists(file), c.After != nullptr) << c.Since;
+        if (c.After) {
+            EXPECT_EQ(ReadTestFile(file), c.After) << c.Since;
+        }
+    }
+}
+
+TEST(ProjectWordList, TakingBackFromAFileThatCannotBeRewrittenLeavesItAlone) {
+    TTempDir dir;
+    const std::string file = dir / ".quillmark.json";
+    const TProjectWordsAdded added = AddProjectWords(file, {"wrold"});
+    const std::string broken = "{\"spelling\": {\"words\": [\"wrold\",]}}";
+    WriteTestFile(file, broken);
+    EXPECT_THROW(RemoveProjectWords(added), EInOutError);
+    EXPECT_EQ(ReadTestFile(file), broken);
 }
 
 } // namespace

@@ -49,13 +49,6 @@ QStringList ActionTexts(const QMenu* menu) {
     return texts;
 }
 
-TFinding Misspelled(const std::string& file, int line, const std::string& word) {
-    TFinding finding = Warning(file, line, "comment", "Unknown word \"" + word + "\"");
-    finding.Category = fcSpelling;
-    finding.Word = word;
-    return finding;
-}
-
 // The text of every row of the word tree, a finding's as "  file:line", open groups with their
 // findings.
 QStringList TreeRows(const TfrmSpellCheck& page) {

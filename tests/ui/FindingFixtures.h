@@ -21,3 +21,11 @@ inline TFinding Warning(std::string file, int line, std::string context = "c",
                         std::string message = "m") {
     return Finding(fsWarning, std::move(file), line, std::move(context), std::move(message));
 }
+
+// An unknown word in a comment.
+inline TFinding Misspelled(const std::string& file, int line, const std::string& word) {
+    TFinding finding = Warning(file, line, "comment", "Unknown word \"" + word + "\"");
+    finding.Category = fcSpelling;
+    finding.Word = word;
+    return finding;
+}

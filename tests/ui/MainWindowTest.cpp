@@ -1,3 +1,4 @@
+#include "FindingFixtures.h"
 #include "TestUtil.h"
 #include "UiTestSupport.h"
 #include "core/FileUtil.h"
@@ -10,6 +11,7 @@
 #include "ui/Main.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -407,6 +410,79 @@ private slots:
         QVERIFY(!main.miUndo->isEnabled());
         main.miUndoClick();
         QCOMPARE(page.Model().ShownCount(), 2);
+    }
+
+    void UndoTakesBackTheLastWordsAddedToTheProjectWordList() {
+        const std::string project = MakeProject();
+        const std::string projectFile = project + "/.quillmark.json";
+        WriteTestFile(projectFile, R"({"zeta": 1, "spelling": {"words": ["Ptrlen"]}, "alpha": 2})");
+        const std::string before = "{\n  \"zeta\": 1,\n  \"spelling\": {\n    \"words\": [\n"
+                                   "      \"Ptrlen\"\n    ]\n  },\n  \"alpha\": 2\n}\n";
+        TfrmMain main;
+        main.OpenProjectPath(project);
+        TfrmSpellCheck& page = *main.SpellPage();
+        const std::string form = project + "/a.dfm";
+        page.Model().Append({Misspelled(form, 1, "ptrlen"), Misspelled(form, 2, "teh"),
+                             Misspelled(form, 3, "strbuf"), Misspelled(form, 4, "wrold")});
+        page.ApplyFilter();
+        const auto shownWords = [&page] {
+            QStringList words;
+            for (int row = 0; row < page.Model().ShownCount(); ++row)
+                words << QString::fromStdString(page.Model().ShownFinding(row)->Word);
+            return words;
+        };
+        QCOMPARE(shownWords(), (QStringList{"teh", "strbuf", "wrold"}));
+
+        // An ignore action, then words for the project: only the later is undone.
+        page.lvFindings->selectRow(0);
+        page.miAddWord->trigger();
+        page.lvFindings->selectAll();
+        page.miAddProjectWord->trigger();
+        QCOMPARE(shownWords(), QStringList{});
+        QVERIFY(main.miUndo->isEnabled());
+        main.miUndo->trigger();
+        QCOMPARE(ReadTestFile(projectFile), before);
+        QCOMPARE(shownWords(), (QStringList{"strbuf", "wrold"}));
+        QCOMPARE(AppSettings.spelling.ignoreWords, std::vector<std::string>{"teh"});
+        QVERIFY(!main.miUndo->isEnabled());
+
+        // A file that cannot be rewritten is left alone, and the undo waits for it.
+        page.lvFindings->selectRow(0);
+        page.miAddProjectWord->trigger();
+        const std::string broken = "{\"spelling\": {\"words\": [\"Ptrlen\", \"strbuf\",]}}";
+        WriteTestFile(projectFile, broken);
+        const QStringList messages = AnswerMessageBoxes([&] { main.miUndo->trigger(); });
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(
+                     "Project word list: Cannot take the words out of the project word list"),
+                 qPrintable(messages.first()));
+        QCOMPARE(ReadTestFile(projectFile), broken);
+        QVERIFY(main.miUndo->isEnabled());
+        WriteTestFile(projectFile, R"({"zeta": 1, "spelling": {"words": ["Ptrlen", "strbuf"]},
+                                       "alpha": 2})");
+        main.miUndo->trigger();
+        QCOMPARE(ReadTestFile(projectFile), before);
+    }
+
+    void GroupByWordIsKeptForTheNextWindow() {
+        const std::string project = MakeProject();
+        for (const bool grouped : {true, false}) {
+            {
+                TfrmMain main;
+                main.SpellPage()->chbGroupByWord->setChecked(grouped);
+                QVERIFY(main.close());
+            }
+            AppSettings = TAppSettings(AppSettings.FileName);
+            AppSettings.Load();
+            TfrmMain main;
+            TfrmSpellCheck& page = *main.SpellPage();
+            QCOMPARE(page.chbGroupByWord->isChecked(), grouped);
+            main.OpenProjectPath(project);
+            page.Model().Append({Misspelled(project + "/a.dfm", 1, "teh")});
+            page.ApplyFilter();
+            QCOMPARE(page.tvWords->isHidden(), !grouped);
+            QCOMPARE(page.lvFindings->isHidden(), grouped);
+        }
     }
 
     void KeyboardReachesTheFilterAndTheFindings() {

@@ -117,6 +117,43 @@ private slots:
         QVERIFY(!AppSettings.spelling.projectVocabulary);
     }
 
+    void FormTextsLeftUnspelledAreEditedAndABadEntryIsRefused() {
+        AppSettings.spelling.ignoreProperties = {"frmMain.lblCopyright.Caption", "*.Hint"};
+        TfrmSettings dialog;
+        dialog.FormShow();
+        QCOMPARE(dialog.memoIgnoreProperties->toPlainText(),
+                 QString("frmMain.lblCopyright.Caption\n*.Hint"));
+        QCOMPARE(dialog.lblIgnorePropertiesError->text(), QString());
+
+        // Said as the entry is typed, and OK stays on it.
+        dialog.pageControl->setCurrentWidget(dialog.tsGeneral);
+        dialog.memoIgnoreProperties->moveCursor(QTextCursor::End);
+        QTest::keyClick(dialog.memoIgnoreProperties, Qt::Key_Return);
+        QTest::keyClicks(dialog.memoIgnoreProperties, "frmAbout.lbl Version.Caption");
+        QCOMPARE(dialog.lblIgnorePropertiesError->text(),
+                 QString("Not a property path: \"frmAbout.lbl Version.Caption\" (a name holds no "
+                         "blanks)"));
+        dialog.btnOkClick();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(AppSettings.spelling.ignoreProperties,
+                 (std::vector<std::string>{"frmMain.lblCopyright.Caption", "*.Hint"}));
+        QCOMPARE(dialog.pageControl->currentWidget(), dialog.tsSpelling);
+        QCOMPARE(dialog.memoIgnoreProperties->textCursor().selectedText(),
+                 QString("frmAbout.lbl Version.Caption"));
+
+        dialog.memoIgnoreProperties->setPlainText(" frmAbout.* \n\nfrmMain.Caption\n");
+        QCOMPARE(dialog.lblIgnorePropertiesError->text(), QString());
+        dialog.btnOkClick();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(AppSettings.spelling.ignoreProperties,
+                 (std::vector<std::string>{"frmAbout.*", "frmMain.Caption"}));
+        // A bad entry already in the settings file is named when the dialog opens.
+        AppSettings.spelling.ignoreProperties = {"Caption"};
+        dialog.FormShow();
+        QVERIFY(dialog.lblIgnorePropertiesError->text().startsWith(
+            "Not a property path: \"Caption\" (it names no form"));
+    }
+
     void TheThreeModesAreOfferedAndStored() {
         TfrmSettings dialog;
         dialog.FormShow();
