@@ -422,7 +422,12 @@ void TfrmCheckBase::CheckStarted(TCheckKind kind, int total) {
 void TfrmCheckBase::CheckProgress(TCheckKind kind, int done, int total, const QString& file) {
     if (kind != CheckKind())
         return;
+    // A progress bar paints itself at once when its value changes, and with it everything else
+    // waiting to be painted, a list just refilled included; with its updates off for the change
+    // it waits its turn like any other widget.
+    progressBar->setUpdatesEnabled(false);
     progressBar->setValue(done);
+    progressBar->setUpdatesEnabled(true);
     lblInfo->setText(QString("%1 of %2 files: %3").arg(done).arg(total).arg(file));
 }
 
