@@ -1,21 +1,31 @@
 #!/bin/sh
-# Takes PNG screenshots of the window mode under Xvfb: the main window on each tab with the
-# findings of a small sample project, the settings dialog and the About box.
+# Takes PNG screenshots of the window mode under Xvfb, at the window's default size: the main
+# window on each tab, the log, the settings dialog and the About box.
 #
-#   scripts/screenshots.sh [build folder] [output folder]
+#   scripts/screenshots.sh [build folder] [output folder] [source folder]
 #
-# Needs a build with the window mode (quillmark and dict/ in the build folder) and the packages
-# xvfb, xauth, xdotool, xclip and imagemagick.
+# The window shows a project whose units lie outside its own folder, as in a team's shared code:
+# a project file written into a folder beside the source folder lists every unit of it as
+# ..\NAME\unit.cpp. The source folder defaults to the real application in
+# ../shared/real-sources/EightyOne/Source, and to the bundled example where that is missing.
+# Nothing is written into the source folder.
+#
+# Needs a build with the window mode (quillmark and dict/ in the build folder); the packages
+# xvfb, xauth, xdotool, xclip and imagemagick are installed when missing.
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 out=${2:-$here/docs/screenshots}
+sources=${3:-$here/../shared/real-sources/EightyOne/Source}
+[ -d "$sources" ] || sources=$here/examples/Sample
+sources=$(cd "$sources" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 for tool in xvfb-run xdotool xclip import; do
-  command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is not installed" >&2; exit 1; }
+  command -v "$tool" >/dev/null ||
+    apt-get install -y --no-install-recommends xvfb xauth xdotool xclip imagemagick >/dev/null
 done
 [ -x "$build/quillmark" ] || { echo "screenshots.sh: no $build/quillmark" >&2; exit 1; }
 
@@ -24,18 +34,29 @@ trap 'rm -rf "$work"' EXIT
 cp "$build/quillmark" "$work/"
 cp -r "$build/dict" "$work/"
 
-# The bundled example project, with its deliberate TabOrder and spelling problems.
-cp -r "$here/examples/Sample" "$work/sample"
-cat >"$work/quillmark.cfg" <<'CFG'
-{ "frmMain": { "x": 0, "y": 0, "width": 960, "height": 600, "maximized": false } }
-CFG
+# The project folder and, beside it, a link to the source folder under its own name.
+name=$(basename "$sources")
+mkdir "$work/project"
+ln -s "$sources" "$work/$name"
+{
+  echo '<Project xmlns="http://schemas.microsoft.com/developer/msbuild/2003">'
+  echo '  <ItemGroup>'
+  for unit in "$sources"/*.cpp; do
+    unit=$(basename "$unit")
+    echo "    <CppCompile Include=\"..\\$name\\$unit\"/>"
+    [ -f "$sources/${unit%.cpp}.dfm" ] &&
+      echo "    <FormResources Include=\"..\\$name\\${unit%.cpp}.dfm\"/>"
+  done
+  echo '  </ItemGroup>'
+  echo '</Project>'
+} >"$work/project/App.cbproj"
 
 cat >"$work/shoot.sh" <<'SH'
 set -eu
 unset QT_QPA_PLATFORM
 cd "$1"
 out=$2
-./quillmark "$1/sample/Sample.cbproj" >program.log 2>&1 &
+./quillmark "$1/project/App.cbproj" >program.log 2>&1 &
 pid=$!
 main=$(timeout 30 xdotool search --sync --onlyvisible --name 'Quillmark$' | head -n 1)
 key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }

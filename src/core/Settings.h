@@ -87,7 +87,7 @@ class TCheckPageSettings {
 public:
     // Severity, File, Line, Context, Message.
     static constexpr int ColumnCount = 5;
-    std::vector<int> columnWidths = {70, 240, 50, 180, 240};
+    std::vector<int> columnWidths = {90, 220, 50, 180, 240};
     int sortColumn = 1;
     bool sortDescending = false;
     int detailsHeight = 64;

@@ -466,7 +466,7 @@ TEST_P(LoadedPageLayout, KeepsTheDefaultsForWhatCannotBeUsed) {
     EXPECT_EQ(settings.tabOrderPage.ToJson(), TCheckPageSettings().ToJson());
 }
 
-const std::vector<int> DefaultWidths{70, 240, 50, 180, 240};
+const std::vector<int> DefaultWidths{90, 220, 50, 180, 240};
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsFile, LoadedPageLayout,
