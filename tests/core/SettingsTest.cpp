@@ -107,8 +107,8 @@ const char* const DefaultText = R"json({
   },
   "tabOrderPage": {
     "columnWidths": [
-      70,
-      240,
+      90,
+      220,
       50,
       180,
       240
@@ -120,8 +120,8 @@ const char* const DefaultText = R"json({
   },
   "spellingPage": {
     "columnWidths": [
-      70,
-      240,
+      90,
+      220,
       50,
       180,
       240
