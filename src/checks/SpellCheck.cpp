@@ -484,6 +484,14 @@ bool TSpellChecker::AskIgnoreListAndDictionaries(const std::string& word) {
                        [&](const auto& dictionary) { return dictionary->Spell(word); });
 }
 
+std::vector<bool> TSpellChecker::Knows(const std::vector<std::string>& words) {
+    std::vector<bool> known(words.size());
+    const std::lock_guard lock(FMutex);
+    for (size_t i = 0; i < words.size(); ++i)
+        known[i] = AskIgnoreListAndDictionaries(words[i]);
+    return known;
+}
+
 // Identifiers (Form1, my_var), short words and, as configured, words in capitals and mixed-case
 // words are left alone.
 void TSpellChecker::CheckWord(std::string_view word, const TSpellOptions& options,

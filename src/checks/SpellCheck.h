@@ -52,6 +52,9 @@ public:
     // A word is known when the ignore list or any dictionary knows it. Each distinct spelling
     // reaches the dictionaries at most once until a cache is emptied.
     bool IsKnown(const std::string& word) { return IsKnownWord(word); }
+    // Whether the ignore list or a dictionary knows each of words, asked past the caches: for
+    // many made-up spellings at once (the neighbours of a word), which no cache should keep.
+    std::vector<bool> Knows(const std::vector<std::string>& words);
     // Appends the unknown words of text that unknownWords does not hold yet, in text order; with
     // offsets, also the byte offset in text where each of them stands.
     void CheckText(std::string_view text, const TSpellOptions& options, TWordSet& unknownWords,

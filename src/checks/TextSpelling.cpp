@@ -3,6 +3,7 @@
 #include "checks/OtherLanguages.h"
 #include "checks/ProjectVocabulary.h"
 #include "checks/SrcScan.h"
+#include "checks/UnknownWordKinds.h"
 #include "core/TextUtil.h"
 #include "dfm/DfmParser.h"
 
@@ -278,6 +279,21 @@ TSourceSpelling SpellSourceTexts(std::string_view text, const std::string& fileN
     return speller.Finish();
 }
 
+namespace {
+// A name inside a sentence, or words run together, unless a slip of the keyboard away from a
+// known word: then it is more likely a typo than anything else.
+bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& word,
+                    TSpellChecker& speller) {
+    const TKnowsWords knows = [&speller](const std::vector<std::string>& words) {
+        return speller.Knows(words);
+    };
+    if (IsNameInSentence(text, offset, word))
+        return !IsOneSlipFromKnown(word, knows);
+    return IsRunTogether(word, knows) && !IsOneSlipFromKnown(word, knows) &&
+           !HasTwoLettersTooMany(word, knows);
+}
+} // namespace
+
 void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const std::string& context,
                const std::string& text, TRule rule, const TSpellOptions& options,
                const TSpellingTools& tools, TFindingList& findings, const TWordSet* fileWords) {
@@ -293,7 +309,10 @@ void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const s
             continue;
         if (fileWords && fileWords->Contains(word))
             continue;
-        const TTextPlace place = placeOf(offsets[static_cast<size_t>(i)]);
+        const size_t offset = offsets[static_cast<size_t>(i)];
+        if (IsLikelyNoTypo(text, offset, word, tools.Speller))
+            continue;
+        const TTextPlace place = placeOf(offset);
         TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, place.Line, context,
                                    "Unknown word \"" + word + "\"");
         f.Column = place.Column;

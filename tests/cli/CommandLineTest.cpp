@@ -26,8 +26,8 @@ protected:
     // Two sources whose comments hold a misspelling three times and a project word twice.
     std::string WordsProject() const {
         const std::string folder = FDir / "words";
-        WriteTestFile(folder + "/a.cpp", "// Recieve the packet\n// recieve it into the strbuf\n");
-        WriteTestFile(folder + "/b.cpp", "// the strbuf holds it\n// we recieve it twice\n");
+        WriteTestFile(folder + "/a.cpp", "// Recieve the packet\n// recieve it into the rinex\n");
+        WriteTestFile(folder + "/b.cpp", "// the rinex holds it\n// we recieve it twice\n");
         return folder;
     }
 
@@ -126,21 +126,21 @@ TEST_F(CommandLineTest, WordsListsEachUnknownWordOnceMostFrequentFirst) {
     const std::string project = WordsProject();
     const TProcessResult r = Check({"words", "--words"});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, "3 Recieve " + project + "/a.cpp(1)\n2 strbuf " + project + "/a.cpp(2)\n");
+    EXPECT_EQ(r.Stdout, "3 Recieve " + project + "/a.cpp(1)\n2 rinex " + project + "/a.cpp(2)\n");
     EXPECT_EQ(r.Stderr, "Project vocabulary: 0 words\n"
                         "Files: 2 (0 DFM, 2 source, 0 ignored); findings: 0 TabOrder, 5 spelling, "
                         "0 file\n");
     // The baseline leaves out what it recorded, as it does for findings.
     EXPECT_EQ(Check({"words", "--spell", "--write-baseline", "base.json"}).ExitCode, 1);
-    WriteTestFile(project + "/c.cpp", "// a strbuf more\n");
+    WriteTestFile(project + "/c.cpp", "// a rinex more\n");
     const TProcessResult later = Check({"words", "--words", "--baseline", "base.json"});
-    EXPECT_EQ(later.Stdout, "1 strbuf " + project + "/c.cpp(1)\n");
+    EXPECT_EQ(later.Stdout, "1 rinex " + project + "/c.cpp(1)\n");
 }
 
 TEST_F(CommandLineTest, ProjectSettingsAreReadNeverWrittenAndNamed) {
     const std::string project = WordsProject();
     const std::string settings = project + "/.quillmark.json";
-    WriteTestFile(settings, "{\"spelling\": {\"words\": [\"strbuf\"]},\n"
+    WriteTestFile(settings, "{\"spelling\": {\"words\": [\"rinex\"]},\n"
                             " \"general\": {\"editorCommand\": \"sh -c x\"}}");
     WriteTestFile(project + "/.quillmark-words.txt", "packet\n");
     const std::string before = ReadTestFile(settings);
@@ -164,11 +164,11 @@ TEST_F(CommandLineTest, ProjectSettingsAreReadNeverWrittenAndNamed) {
     EXPECT_EQ(ReadTestFile(settings), before);
 
     // A file that cannot be parsed is reported, and the run goes on with the user's settings.
-    WriteTestFile(settings, "{\"spelling\": {\"words\": [\"strbuf\",]}}");
+    WriteTestFile(settings, "{\"spelling\": {\"words\": [\"rinex\",]}}");
     const TProcessResult broken = Check({project, "--words"});
     EXPECT_EQ(broken.ExitCode, 1);
     EXPECT_EQ(broken.Stdout,
-              "3 Recieve " + project + "/a.cpp(1)\n2 strbuf " + project + "/a.cpp(2)\n");
+              "3 Recieve " + project + "/a.cpp(1)\n2 rinex " + project + "/a.cpp(2)\n");
     EXPECT_EQ(broken.Stderr.rfind(settings + "(0): [File/Error] project settings: Project settings "
                                              "not used: parse error at line 1",
                                   0),

@@ -20,7 +20,9 @@ const TWords Planted = {
     "neccessary", "noticable", "occurence", "persistant", "posession", "publically", "Reccomend",
     "refered", "relevent", "succesful", "tommorow", "Truely", "wierd", "adress", "arguement",
     // Found twice: in a comment and in a form's hint.
-    "recieve"};
+    "recieve",
+    // Capitalised inside a sentence like a name, yet one slip from a word.
+    "Recieve", "Sequense"};
 
 TWords FoundWords(const std::vector<std::string>& languages) {
     TCheckConfig config = MakeCheckConfig(TAppSettings("/nonexistent/quillmark.cfg"));

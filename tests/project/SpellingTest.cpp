@@ -293,7 +293,7 @@ TEST_F(SpellingTest, OneTokenLiteralsAndPathsAreNoProse) {
         FDir / "a.cpp",
         "a(\"rsa-sha2-512\", \"pwsh\", \"-tadj\", \"ofile=%s\");\n"
         "b(\"save ..\\\\Sorce\\\\Unit.cpp here\", \"open C:\\Tmp\\Ourdir here\", \"Fille\");\n"
-        "c(\"Open the So&urce and &Fille\");\n");
+        "c(\"So&urce and &Fille to open\");\n");
     Run({FDir / "a.cpp"});
     EXPECT_EQ(Words(), (std::vector<std::string>{"Fille", "Source", "Fille"}));
 }

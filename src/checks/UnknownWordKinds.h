@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What an unknown word probably is, judged from its shape and from the dictionaries: a typo is
+// one slip away from a known word, while a person's or a product's name and words run together
+// from a piece of code are not.
+
+// Answers, for each word asked, whether the dictionaries know it.
+using TKnowsWords = std::function<std::vector<bool>(const std::vector<std::string>& words)>;
+
+// A capitalised word (Meunier, Rigter's) that stands inside a sentence, after a word or a
+// comma rather than at the start of the text or after a full stop: a name, as English writes
+// names. offset is where word stands in text.
+bool IsNameInSentence(std::string_view text, size_t offset, std::string_view word);
+
+// Two known words of three letters or more written as one: globalbuffer, headerfile, Homebrew.
+bool IsRunTogether(std::string_view word, const TKnowsWords& knows);
+
+// One letter left out, added, changed or two letters swapped make a known word: recieve,
+// Comand, Sequense. Words with letters outside ASCII are given the benefit of the doubt.
+bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows);
+
+// Leaving out two of its letters makes a known word: publically.
+bool HasTwoLettersTooMany(std::string_view word, const TKnowsWords& knows);

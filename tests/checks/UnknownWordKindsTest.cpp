@@ -1,0 +1,77 @@
+#include "checks/UnknownWordKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+
+namespace {
+
+// A dictionary of a few words that, like Hunspell, also knows them with a capital.
+struct TFakeDictionary {
+    std::set<std::string> Words{"global",   "buffer", "header",  "file",      "public",
+                                "publicly", "ally",   "receive", "command",   "sequence",
+                                "Gilbert",  "whit",   "space",   "whitespace"};
+    TKnowsWords Knows() const {
+        return [this](const std::vector<std::string>& words) {
+            std::vector<bool> known;
+            for (std::string word : words) {
+                bool found = Words.contains(word);
+                if (!word.empty())
+                    word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+                known.push_back(found || Words.contains(word));
+            }
+            return known;
+        };
+    }
+};
+
+TEST(UnknownWordKinds, NamesStandInsideASentence) {
+    struct TCase {
+        std::string_view Text;
+        std::string_view Word;
+        bool Name;
+    };
+    const TCase cases[] = {
+        {"written by Arnaud Meunier", "Meunier", true},
+        {"written by Arnaud Meunier", "Arnaud", true},
+        {"thanks, Galibert's tables", "Galibert's", true},
+        {"Version 2\n Rigter", "Rigter", true},
+        {"Basicly it works", "Basicly", false},          // the start of the text
+        {"It works. Basicly it does", "Basicly", false}, // after a full stop
+        {"see: Comand", "Comand", false},                // after a colon
+        {"* Initalise it", "Initalise", false},          // after comment decoration
+        {"the (Meunier) tables", "Meunier", false},      // right after a bracket
+        {"written by meunier", "meunier", false},        // not capitalised
+        {"written by MEUNIER", "MEUNIER", false},
+    };
+    for (const TCase& c : cases) {
+        const size_t offset = c.Text.rfind(c.Word);
+        EXPECT_EQ(IsNameInSentence(c.Text, offset, c.Word), c.Name) << c.Text;
+    }
+}
+
+TEST(UnknownWordKinds, RunTogetherWordsAreTwoKnownWordsOfThreeLettersOrMore) {
+    const TFakeDictionary dictionary;
+    for (const char* word : {"globalbuffer", "headerfile", "Headerfile", "publically"})
+        EXPECT_TRUE(IsRunTogether(word, dictionary.Knows())) << word;
+    // "fileX" is no word, "af" too short, camel case is left to its own rule.
+    for (const char* word : {"headerfileX", "afile", "globalBuffer", "buffer"})
+        EXPECT_FALSE(IsRunTogether(word, dictionary.Knows())) << word;
+}
+
+TEST(UnknownWordKinds, SlipsOfTheKeyboardLeadToAKnownWord) {
+    const TFakeDictionary dictionary;
+    // Changed, swapped, left out, added; a capital stays one, so names are reached too.
+    for (const char* word : {"recieve", "Sequense", "Comand", "commmand", "Gilbrt", "whitspace"})
+        EXPECT_TRUE(IsOneSlipFromKnown(word, dictionary.Knows())) << word;
+    for (const char* word : {"Meunier", "globalbuffer", "publically"})
+        EXPECT_FALSE(IsOneSlipFromKnown(word, dictionary.Knows())) << word;
+    // Letters outside ASCII: no guess is made, the word stays a typo.
+    EXPECT_TRUE(IsOneSlipFromKnown("Größe", dictionary.Knows()));
+
+    EXPECT_TRUE(HasTwoLettersTooMany("publically", dictionary.Knows()));
+    EXPECT_FALSE(HasTwoLettersTooMany("globalbuffer", dictionary.Knows()));
+}
+
+} // namespace
