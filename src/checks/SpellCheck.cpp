@@ -393,6 +393,7 @@ void TSpellChecker::AddIgnoredWord(const std::string& word) {
     const std::lock_guard lock(FMutex);
     FIgnoreList.Add(word);
     FUnknownCache.clear();
+    FRemembered.clear();
     FGeneration = NewGeneration();
 }
 
@@ -488,8 +489,22 @@ std::vector<bool> TSpellChecker::Knows(const std::vector<std::string>& words) {
     std::vector<bool> known(words.size());
     const std::lock_guard lock(FMutex);
     for (size_t i = 0; i < words.size(); ++i)
-        known[i] = AskIgnoreListAndDictionaries(words[i]);
+        known[i] = FIgnoreList.Contains(words[i]) ||
+                   (!FDictionaries.empty() && FDictionaries.front()->Spell(words[i]));
     return known;
+}
+
+bool TSpellChecker::Remember(const std::string& key, const std::function<bool()>& reach) {
+    {
+        const std::lock_guard lock(FMutex);
+        if (const auto found = FRemembered.find(key); found != FRemembered.end())
+            return found->second;
+    }
+    // Reached unlocked: it asks the dictionaries itself. Two threads may both reach it.
+    const bool verdict = reach();
+    const std::lock_guard lock(FMutex);
+    FRemembered.emplace(key, verdict);
+    return verdict;
 }
 
 // Identifiers (Form1, my_var), short words and, as configured, words in capitals and mixed-case
@@ -539,5 +554,6 @@ void TSpellChecker::ReportIfUnknown(std::string_view word, TUnknownWords& unknow
 void TSpellChecker::ClearCaches() {
     FKnownCache.clear();
     FUnknownCache.clear();
+    FRemembered.clear();
     FGeneration = NewGeneration();
 }

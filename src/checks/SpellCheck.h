@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Decides which words of a text are misspelt: cuts the text into words, leaves out what is not
@@ -52,9 +54,13 @@ public:
     // A word is known when the ignore list or any dictionary knows it. Each distinct spelling
     // reaches the dictionaries at most once until a cache is emptied.
     bool IsKnown(const std::string& word) { return IsKnownWord(word); }
-    // Whether the ignore list or a dictionary knows each of words, asked past the caches: for
-    // many made-up spellings at once (the neighbours of a word), which no cache should keep.
+    // Whether the ignore list or the first dictionary knows each of words, asked past the
+    // caches: for many made-up spellings at once (the neighbours of a word), which no cache
+    // should keep, and which a second dictionary of the same language would only ask again.
     std::vector<bool> Knows(const std::vector<std::string>& words);
+    // A verdict about a word that takes many lookups to reach, reached once per key until the
+    // dictionaries or the ignore list change.
+    bool Remember(const std::string& key, const std::function<bool()>& reach);
     // Appends the unknown words of text that unknownWords does not hold yet, in text order; with
     // offsets, also the byte offset in text where each of them stands.
     void CheckText(std::string_view text, const TSpellOptions& options, TWordSet& unknownWords,
@@ -81,5 +87,6 @@ private:
     TWordSet FIgnoreList;
     TStringSet FKnownCache;
     TStringSet FUnknownCache;
+    std::unordered_map<std::string, bool, TStringHash, std::equal_to<>> FRemembered;
     std::vector<std::string> FErrors;
 };

@@ -287,10 +287,15 @@ bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& wor
     const TKnowsWords knows = [&speller](const std::vector<std::string>& words) {
         return speller.Knows(words);
     };
+    auto oneSlip = [&] {
+        return speller.Remember("slip " + word, [&] { return IsOneSlipFromKnown(word, knows); });
+    };
     if (IsNameInSentence(text, offset, word))
-        return !IsOneSlipFromKnown(word, knows);
-    return IsRunTogether(word, knows) && !IsOneSlipFromKnown(word, knows) &&
-           !HasTwoLettersTooMany(word, knows);
+        return !oneSlip();
+    return speller.Remember("run-together " + word, [&] {
+        return IsRunTogether(word, knows) && !IsOneSlipFromKnown(word, knows) &&
+               !HasTwoLettersTooMany(word, knows);
+    });
 }
 } // namespace
 
