@@ -10,13 +10,13 @@
 #include <set>
 
 namespace {
-bool IsWantedProperty(const TTextSpellingOptions& options, const std::string& name) {
+bool IsWantedProperty(const TTextSpellingOptions& options, std::string_view name) {
     return std::any_of(options.DfmProperties.begin(), options.DfmProperties.end(),
                        [&](const std::string& wanted) { return SameTextAscii(wanted, name); });
 }
 
 // "&Open" shows as "Open": the ampersand only marks the accelerator key.
-std::string WithoutAccelerators(const std::string& text) {
+std::string WithoutAccelerators(std::string_view text) {
     return RemoveChar(text, '&');
 }
 
@@ -32,9 +32,9 @@ size_t OffsetWithAccelerators(std::string_view text, size_t offset) {
 // Places a word of the form string that starts at pos, on line, in formText. A finding keeps the
 // line of its text (that of the property, or of the list item), so a word that stands on a later
 // line takes the column of what starts that text: anchorPos.
-TPlaceOfWord FormPlace(std::string_view formText, const std::string& value, size_t pos,
-                       int64_t line, int64_t anchorLine, size_t anchorPos) {
-    return [=, &value](size_t offset) {
+TPlaceOfWord FormPlace(std::string_view formText, std::string_view value, size_t pos, int64_t line,
+                       int64_t anchorLine, size_t anchorPos) {
+    return [=](size_t offset) {
         if (pos >= formText.size())
             return TTextPlace{anchorLine, 0};
         TDfmTextPlace place =
@@ -51,20 +51,22 @@ void SpellObject(const TDfmObject& obj, std::string_view formText, const std::st
                  const std::string& pathPrefix, const std::string& fileName,
                  const TTextSpellingOptions& options, const TSpellingTools& tools,
                  TFindingList& findings) {
-    for (const auto& prop : obj.Props) {
-        if (!IsWantedProperty(options, prop->Name) ||
+    for (const TDfmProp& prop : obj.Props) {
+        if (!IsWantedProperty(options, prop.Name) ||
             (!options.IgnoreProperties.Empty() &&
-             options.IgnoreProperties.Matches(pathPrefix + prop->Name)))
+             options.IgnoreProperties.Matches(pathPrefix + std::string(prop.Name))))
             continue;
-        const std::string context = obj.Name + "." + prop->Name;
-        if (prop->Kind == pkString) {
+        std::string context(obj.Name);
+        context += '.';
+        context += prop.Name;
+        if (prop.Kind == pkString) {
+            const TDfmTextPlace value = StringValuePlace(formText, prop);
             SpellText(fileName,
-                      FormPlace(formText, prop->Value, prop->ValuePos, prop->ValueLine, prop->Line,
-                                prop->Pos),
-                      context, WithoutAccelerators(prop->Value), TRule::UnknownWordInForm,
+                      FormPlace(formText, prop.Value, value.Pos, value.Line, prop.Line, prop.Pos),
+                      context, WithoutAccelerators(prop.Value), TRule::UnknownWordInForm,
                       options.Words, tools, findings);
-        } else if (prop->Kind == pkList) {
-            for (const TDfmListItem& item : prop->Items)
+        } else if (prop.Kind == pkList) {
+            for (const TDfmListItem& item : prop.Items())
                 SpellText(fileName,
                           FormPlace(formText, item.Text, item.Pos, item.Line, item.Line, item.Pos),
                           context, WithoutAccelerators(item.Text), TRule::UnknownWordInForm,
@@ -72,7 +74,7 @@ void SpellObject(const TDfmObject& obj, std::string_view formText, const std::st
         }
     }
     for (const auto& child : obj.Children) {
-        const std::string childPath = formPrefix + child->Name + ".";
+        const std::string childPath = formPrefix + std::string(child->Name) + ".";
         SpellObject(*child, formText, formPrefix.empty() ? childPath : formPrefix, childPath,
                     fileName, options, tools, findings);
     }

@@ -311,8 +311,9 @@ TAncestorLoader::TAncestorLoader(TLazyFormIndex& forms, const std::string& formF
 
 const TDfmObject* TAncestorLoader::AncestorOf(const TDfmObject& node) {
     const std::string& current = FFiles.back();
-    const std::string className =
-        node.Kind == dokInline ? node.ClassName : DeclaredAncestorClass(current, node.ClassName);
+    const std::string className = node.Kind == dokInline
+                                      ? std::string(node.ClassName)
+                                      : DeclaredAncestorClass(current, node.ClassName);
     if (className.empty())
         return nullptr;
     const std::string file = FForms.Get().FormOfClass(className, current);

@@ -14,13 +14,13 @@ class TAncestors : public TAncestorSource {
 public:
     void Add(const std::string& text) {
         auto root = ParseDfm(text);
-        const std::string className = root->Children.front()->ClassName;
+        const std::string className(root->Children.front()->ClassName);
         FForms[className] = std::move(root);
     }
     const TDfmObject* AncestorOf(const TDfmObject& node) override {
-        Asked.push_back(node.Name);
-        const std::string className =
-            node.Kind == dokInline ? node.ClassName : Bases[node.ClassName];
+        Asked.emplace_back(node.Name);
+        const std::string className(node.Kind == dokInline ? node.ClassName
+                                                           : Bases[std::string(node.ClassName)]);
         const auto it = FForms.find(className);
         return it == FForms.end() ? nullptr : it->second->Children.front().get();
     }
@@ -42,7 +42,7 @@ const TDfmObject& Child(const TDfmObject& node, const std::string& name) {
 std::vector<std::string> Names(const TDfmObject& node) {
     std::vector<std::string> names;
     for (const auto& child : node.Children)
-        names.push_back(child->Name);
+        names.emplace_back(child->Name);
     return names;
 }
 
