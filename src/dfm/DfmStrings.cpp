@@ -5,20 +5,27 @@
 namespace {
 
 constexpr size_t BlockSize = 64 * 1024;
-// Longer strings are seldom repeated byte for byte; they are only copied.
-constexpr size_t MaxInterned = 255;
 // Strings at least this long get a block of their own, so that the shared blocks stay full.
 constexpr size_t OwnBlockFrom = BlockSize / 8;
+// Longer strings are seldom repeated byte for byte: they are only copied.
+constexpr size_t MaxShared = 255;
+constexpr size_t MinSeenSlots = 256;
+constexpr size_t MaxSeenSlots = 1 << 14;
 
-uint64_t HashOf(std::string_view text) {
-    uint64_t hash = 14695981039346656037u;
-    for (const char c : text)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    return hash ^ (hash >> 29);
-}
-
-std::string_view EntryText(const char* entry) {
-    return {entry + 1, static_cast<unsigned char>(entry[0])};
+// Eight bytes at a time.
+uint32_t HashOf(std::string_view text) {
+    uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
+    size_t pos = 0;
+    for (; pos + 8 <= text.size(); pos += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + pos, 8);
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+        hash ^= hash >> 31;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + pos, text.size() - pos);
+    hash = (hash ^ tail) * 0x94D049BB133111EBULL;
+    return static_cast<uint32_t>(hash >> 32);
 }
 
 } // namespace
@@ -26,7 +33,22 @@ std::string_view EntryText(const char* entry) {
 std::string_view TDfmStrings::Keep(std::string_view text) {
     if (text.empty())
         return {};
-    return text.size() <= MaxInterned ? Intern(text) : Copy(text);
+    if (text.size() > MaxShared)
+        return Copy(text);
+    const uint32_t hash = HashOf(text);
+    TSeen& seen = SeenSlot(hash);
+    if (seen.Hash == hash && std::string_view(seen.Data, seen.Size) == text)
+        return {seen.Data, seen.Size};
+    const std::string_view kept = Copy(text);
+    seen = {kept.data(), static_cast<uint32_t>(kept.size()), hash};
+    return kept;
+}
+
+// Grown by starting afresh: the table only remembers, a string it forgets is copied once more.
+TDfmStrings::TSeen& TDfmStrings::SeenSlot(uint32_t hash) {
+    if (FSeen.size() < MaxSeenSlots && ++FMet > FSeen.size())
+        FSeen.assign(std::max(MinSeenSlots, 2 * FSeen.size()), TSeen());
+    return FSeen[hash & (FSeen.size() - 1)];
 }
 
 void* TDfmStrings::Room(size_t size, size_t alignment) {
@@ -56,29 +78,4 @@ std::string_view TDfmStrings::Copy(std::string_view text) {
     char* room = static_cast<char*>(Room(text.size(), 1));
     std::memcpy(room, text.data(), text.size());
     return {room, text.size()};
-}
-
-std::string_view TDfmStrings::Intern(std::string_view text) {
-    if (2 * (FInterned + 1) > FSlots.size()) {
-        std::vector<const char*> old(std::max<size_t>(64, 2 * FSlots.size()), nullptr);
-        old.swap(FSlots);
-        for (const char* entry : old)
-            if (entry)
-                for (size_t slot = HashOf(EntryText(entry)) & (FSlots.size() - 1);;
-                     slot = (slot + 1) & (FSlots.size() - 1))
-                    if (!FSlots[slot]) {
-                        FSlots[slot] = entry;
-                        break;
-                    }
-    }
-    size_t slot = HashOf(text) & (FSlots.size() - 1);
-    for (; FSlots[slot]; slot = (slot + 1) & (FSlots.size() - 1))
-        if (EntryText(FSlots[slot]) == text)
-            return EntryText(FSlots[slot]);
-    char* entry = static_cast<char*>(Room(text.size() + 1, 1));
-    entry[0] = static_cast<char>(text.size());
-    std::memcpy(entry + 1, text.data(), text.size());
-    FSlots[slot] = entry;
-    ++FInterned;
-    return EntryText(entry);
 }

@@ -87,6 +87,28 @@ TEST(DfmInherit, CopyKeepsEverythingAndOwnsItself) {
     EXPECT_NE(&edB, &Child(Child(*root->Children[0], "pnl"), "edB"));
 }
 
+TEST(DfmInherit, CopyOutlivesItsSource) {
+    auto root = ParseDfm("object F: TForm\n"
+                         "  Caption = 'It''s here'\n"
+                         "  object lb: TListBox\n"
+                         "    Items.Strings = (\n"
+                         "      'One'\n"
+                         "      'Two')\n"
+                         "  end\n"
+                         "end\n");
+    const auto copy = CopyDfmTree(*root->Children.at(0));
+    root.reset();
+    EXPECT_EQ(copy->Name, "F");
+    EXPECT_EQ(copy->ClassName, "TForm");
+    EXPECT_EQ(copy->GetStr("Caption", ""), "It's here");
+    const TDfmProp* items = copy->Children.at(0)->FindProp("Items.Strings");
+    ASSERT_NE(items, nullptr);
+    std::vector<std::pair<std::string, int64_t>> lines;
+    for (const TDfmListItem& item : items->Items())
+        lines.emplace_back(item.Text, item.Line);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, int64_t>>{{"One", 5}, {"Two", 6}}));
+}
+
 TEST(DfmInherit, FindsInheritedAndInlineObjects) {
     EXPECT_FALSE(HasInheritedObjects(*ParseDfm(Base)));
     EXPECT_TRUE(HasInheritedObjects(*ParseDfm("inherited F: TF\nend\n")));

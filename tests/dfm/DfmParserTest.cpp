@@ -207,7 +207,7 @@ TEST(DfmParser, ObjectsKnowTheColumnOfTheirKeyword) {
 
 // Each decoded byte of a string value is found where the text writes it: quoted runs byte for
 // byte, a doubled quote at its first quote, a character code at its "#", strings joined with "+"
-// on their own lines.
+// on their own lines, a value on the line after its name.
 TEST(DfmParser, PlacesTheBytesOfAStringValueInTheText) {
     const std::string text = "object F: T\n"
                              "  Caption = 'It''s'#13#10'\xC3\x9C"
@@ -215,10 +215,13 @@ TEST(DfmParser, PlacesTheBytesOfAStringValueInTheText) {
                              "    ' stra\xC3\x9F"
                              "e'\n"
                              "  Hint = #220'ber'\n"
+                             "  HelpKeyword =\n"
+                             "    'below'\n"
                              "end\n";
     const auto root = ParseDfm(text);
     const TDfmProp& caption = OnlyForm(*root).Props.at(0);
     const TDfmProp& hint = OnlyForm(*root).Props.at(1);
+    const TDfmProp& keyword = OnlyForm(*root).Props.at(2);
     ASSERT_EQ(caption.Value, "It's\r\n\xC3\x9C"
                              "ber stra\xC3\x9F"
                              "e");
@@ -230,7 +233,8 @@ TEST(DfmParser, PlacesTheBytesOfAStringValueInTheText) {
     } cases[] = {
         {&caption, 0, 2, 14}, {&caption, 2, 2, 16}, {&caption, 3, 2, 18}, {&caption, 4, 2, 20},
         {&caption, 5, 2, 23}, {&caption, 6, 2, 27}, {&caption, 8, 2, 28}, {&caption, 11, 3, 6},
-        {&caption, 12, 3, 7}, {&hint, 0, 4, 10},    {&hint, 2, 4, 15},
+        {&caption, 12, 3, 7}, {&hint, 0, 4, 10},    {&hint, 2, 4, 15},    {&keyword, 0, 6, 6},
+        {&keyword, 4, 6, 10},
     };
     for (const auto& c : cases) {
         const TDfmTextPlace value = StringValuePlace(text, *c.Prop);
@@ -238,6 +242,10 @@ TEST(DfmParser, PlacesTheBytesOfAStringValueInTheText) {
         EXPECT_EQ(place.Line, c.Line) << c.Prop->Name << " " << c.Offset;
         EXPECT_EQ(ColumnAt(text, place.Pos), c.Column) << c.Prop->Name << " " << c.Offset;
     }
+    // In a text that is not the one parsed, the value is placed at its name.
+    const TDfmTextPlace elsewhere = StringValuePlace("", keyword);
+    EXPECT_EQ(elsewhere.Line, 5);
+    EXPECT_EQ(elsewhere.Pos, keyword.Pos);
 }
 
 TEST(DfmParser, ReadsEveryFormOfObjectHeader) {
