@@ -802,7 +802,7 @@ void CheckTabOrder(const TDfmObject& root, const std::string& fileName,
                    const TTabOrderOptions& options, TFindingList& findings,
                    TAncestorSource* ancestors) {
     if (ancestors && HasInheritedObjects(root)) {
-        const std::unique_ptr<TDfmObject> merged = MergeAncestors(root, *ancestors);
+        const TDfmTree merged = MergeAncestors(root, *ancestors);
         CheckTree(*merged, fileName, options, findings);
         return;
     }

@@ -27,20 +27,26 @@ TDfmProp CopyProp(const TDfmProp& prop, TDfmStrings& strings) {
     return copy;
 }
 
+// What node says of itself, all but its parent and children, into copy; the strings are kept in
+// strings.
+void CopyFields(const TDfmObject& node, TDfmObject& copy, TDfmStrings& strings) {
+    copy.Name = strings.Keep(node.Name);
+    copy.ClassName = strings.Keep(node.ClassName);
+    copy.Line = node.Line;
+    copy.Column = node.Column;
+    copy.IsCollectionItem = node.IsCollectionItem;
+    copy.Kind = node.Kind;
+    copy.Resolved = node.Resolved;
+    copy.FromAncestor = node.FromAncestor;
+    copy.Props.reserve(node.Props.size());
+    for (const TDfmProp& prop : node.Props)
+        copy.Props.push_back(CopyProp(prop, strings));
+}
+
 // A copy of node without its children, whose strings are kept in strings.
 std::unique_ptr<TDfmObject> CopyNode(const TDfmObject& node, TDfmStrings& strings) {
     auto copy = std::make_unique<TDfmObject>();
-    copy->Name = strings.Keep(node.Name);
-    copy->ClassName = strings.Keep(node.ClassName);
-    copy->Line = node.Line;
-    copy->Column = node.Column;
-    copy->IsCollectionItem = node.IsCollectionItem;
-    copy->Kind = node.Kind;
-    copy->Resolved = node.Resolved;
-    copy->FromAncestor = node.FromAncestor;
-    copy->Props.reserve(node.Props.size());
-    for (const TDfmProp& prop : node.Props)
-        copy->Props.push_back(CopyProp(prop, strings));
+    CopyFields(node, *copy, strings);
     return copy;
 }
 
@@ -215,11 +221,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<TDfmObject> CopyDfmTree(const TDfmObject& node) {
+TDfmTree CopyDfmTree(const TDfmObject& node) {
     auto strings = std::make_unique<TDfmStrings>();
-    auto copy = CopyTree(node, *strings);
-    copy->Strings = std::move(strings);
-    return copy;
+    TDfmObject* copy = CopyTree(node, *strings).release();
+    return TDfmTree(copy, TDfmTreeDeleter{std::move(strings)});
 }
 
 bool HasInheritedObjects(const TDfmObject& root) {
@@ -230,11 +235,11 @@ bool HasInheritedObjects(const TDfmObject& root) {
     return found;
 }
 
-std::unique_ptr<TDfmObject> MergeAncestors(const TDfmObject& root, TAncestorSource& source) {
-    auto strings = std::make_unique<TDfmStrings>();
-    TMerger merger(source, *strings);
-    auto merged = CopyNode(root, *strings);
-    merged->Strings = std::move(strings);
+TDfmTree MergeAncestors(const TDfmObject& root, TAncestorSource& source) {
+    TDfmTree merged = NewDfmTree();
+    TDfmStrings& strings = *merged.get_deleter().Strings;
+    TMerger merger(source, strings);
+    CopyFields(root, *merged, strings);
     merged->Children.reserve(root.Children.size());
     for (const auto& child : root.Children)
         merged->Children.push_back(merger.Merge(*child, *merged, true, 1));

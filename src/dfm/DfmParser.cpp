@@ -373,6 +373,9 @@ bool TryParseInt(std::string_view s, int32_t& result) {
 
 } // namespace
 
+// Millions of them in a large form: the kind shares the word of the line.
+static_assert(sizeof(TDfmProp) <= 56);
+
 std::span<const TDfmListItem> TDfmProp::Items() const {
     if (!List)
         return {};
@@ -578,7 +581,7 @@ private:
 // each object holds exactly as many as it has.
 class TParser {
 public:
-    TParser(std::string_view text, TDfmObject& root) : FLexer(text), FStrings(*root.Strings) {}
+    TParser(std::string_view text, TDfmStrings& strings) : FLexer(text), FStrings(strings) {}
 
     void Parse(TDfmObject& root) {
         if (!IsObjectKeyword(FLexer))
@@ -817,10 +820,13 @@ void TParser::ParseObjectBody(TDfmObject& node, int depth) {
 
 } // namespace
 
-std::unique_ptr<TDfmObject> ParseDfm(std::string_view text) {
-    auto root = std::make_unique<TDfmObject>();
-    root->Strings = std::make_unique<TDfmStrings>();
-    TParser parser(text, *root);
+TDfmTree NewDfmTree() {
+    return TDfmTree(new TDfmObject, TDfmTreeDeleter{std::make_unique<TDfmStrings>()});
+}
+
+TDfmTree ParseDfm(std::string_view text) {
+    TDfmTree root = NewDfmTree();
+    TParser parser(text, *root.get_deleter().Strings);
     parser.Parse(*root);
     return root;
 }

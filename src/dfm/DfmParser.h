@@ -137,9 +137,6 @@ public:
     TDfmObject* Parent = nullptr;
     std::vector<TDfmProp> Props;
     std::vector<std::unique_ptr<TDfmObject>> Children;
-    // Set on the root of a tree only: where the strings of the tree and its list items are kept.
-    // A tree made from other trees keeps copies of their strings.
-    std::unique_ptr<TDfmStrings> Strings;
 
     // The first own property of that name, ignoring ASCII case; nullptr when there is none.
     const TDfmProp* FindProp(std::string_view name) const;
@@ -151,12 +148,25 @@ public:
     std::string GetStr(std::string_view name, const std::string& def) const;
 };
 
+// Frees a tree, then the store that keeps its strings and list items (DfmStrings.h). The store
+// is held here, once for the whole tree, rather than in an object: a large form has millions.
+struct TDfmTreeDeleter {
+    std::unique_ptr<TDfmStrings> Strings;
+    void operator()(TDfmObject* root) const { delete root; }
+};
+
+// A tree that owns its strings; a tree made from other trees keeps copies of theirs.
+using TDfmTree = std::unique_ptr<TDfmObject, TDfmTreeDeleter>;
+
+// A tree with an empty store: a root to build on.
+TDfmTree NewDfmTree();
+
 // "TPF0" at the start, or behind the 16-bit resource header that older IDEs write.
 bool IsBinaryDfm(std::string_view content);
 
 // Returns a synthetic root whose children are the top-level objects; raises EDfmParseError at
 // the first error.
-std::unique_ptr<TDfmObject> ParseDfm(std::string_view text);
+TDfmTree ParseDfm(std::string_view text);
 
 // Where a decoded byte of a string value stands in the text it was parsed from. The value starts
 // with the string token at pos, on line, and takes in the strings joined to it with "+"; offset

@@ -327,7 +327,7 @@ const TDfmObject* TAncestorLoader::Load(const std::string& file, std::string_vie
     if (found == FLoaded.end()) {
         if (FLoading.count(file) || FFiles.size() > MaxAncestorDepth)
             return nullptr;
-        std::unique_ptr<TDfmObject> merged;
+        TDfmTree merged;
         try {
             std::string bytes = ReadWholeFile(file);
             if (!IsBinaryDfm(bytes)) {

@@ -356,7 +356,7 @@ void TCheckRunner::CheckForm(const std::string& file, std::optional<std::string>
         }
         text = DecodeText(std::move(bytes), FConfig.FallbackCodepage);
     }
-    std::unique_ptr<TDfmObject> root;
+    TDfmTree root;
     try {
         root = ParseDfm(*text);
     } catch (const EDfmParseError& e) {

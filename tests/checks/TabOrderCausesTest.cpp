@@ -38,7 +38,7 @@ public:
     int Asked = 0;
 
 private:
-    std::map<std::string, std::unique_ptr<TDfmObject>> FRoots;
+    std::map<std::string, TDfmTree> FRoots;
 };
 
 struct TSeen {

@@ -30,7 +30,7 @@ std::string PanelForm(const std::vector<TControl>& controls) {
 }
 
 struct TResult {
-    std::unique_ptr<TDfmObject> Root;
+    TDfmTree Root;
     std::vector<TFinding> Findings;
 };
 

@@ -28,7 +28,7 @@ public:
     std::vector<std::string> Asked;
 
 private:
-    std::map<std::string, std::unique_ptr<TDfmObject>> FForms;
+    std::map<std::string, TDfmTree> FForms;
 };
 
 const TDfmObject& Child(const TDfmObject& node, const std::string& name) {

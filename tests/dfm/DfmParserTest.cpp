@@ -29,7 +29,7 @@ const TDfmObject& OnlyForm(const TDfmObject& root) {
 // The single property of a form "object F: T / Name = value / end", with the tree that keeps its
 // strings.
 struct TOneProp {
-    std::unique_ptr<TDfmObject> Root;
+    TDfmTree Root;
     const TDfmProp& Prop() const { return OnlyForm(*Root).Props.at(0); }
 };
 TOneProp PropOf(const std::string& assignment) {
