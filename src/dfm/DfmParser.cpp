@@ -576,9 +576,12 @@ private:
     size_t FUsed = 0;
 };
 
-// Builds the tree into root, whose store keeps every string. The properties of the objects
-// still open are gathered in lists of their own and handed over when the object ends, so that
-// each object holds exactly as many as it has.
+// Properties of an object beyond this many are not copied to fit.
+constexpr size_t PropsMovedFrom = 256;
+
+// Builds a tree whose strings are kept in the store given. The properties of the objects still
+// open are gathered in lists of their own and handed over when the object ends, so that an
+// object of ordinary size holds exactly as many as it has.
 class TParser {
 public:
     TParser(std::string_view text, TDfmStrings& strings) : FLexer(text), FStrings(strings) {}
@@ -814,7 +817,11 @@ void TParser::ParseObjectBody(TDfmObject& node, int depth) {
         else
             ParseProperty(node, props, index, depth);
     }
-    node.Props.assign(props.begin(), props.end());
+    // A long run is handed over as it is: copying it to its size would need it twice meanwhile.
+    if (props.size() > PropsMovedFrom)
+        node.Props = std::move(props);
+    else
+        node.Props.assign(props.begin(), props.end());
     --FOpen;
 }
 
