@@ -20,7 +20,7 @@ public:
     virtual const TDfmObject* AncestorOf(const TDfmObject& node) = 0;
 };
 
-// A deep copy of node and everything below it; the copy has no parent.
+// A deep copy of node and everything below it; the copy has no parent and keeps its own strings.
 TDfmTree CopyDfmTree(const TDfmObject& node);
 
 // Whether the tree below root holds an inherited or inline object.
