@@ -48,7 +48,7 @@ struct TNode {
 };
 
 // name equals key, a word of ASCII letters of the same length, ignoring letter case.
-bool Is(const std::string& name, std::string_view key) {
+bool Is(std::string_view name, std::string_view key) {
     for (size_t i = 0; i < key.size(); ++i)
         if ((name[i] | 0x20) != (key[i] | 0x20))
             return false;
@@ -66,49 +66,49 @@ void ReadProps(TNode& node) {
     bool seenWidth = false;
     bool seenHeight = false;
     bool seenVisible = false;
-    for (const auto& prop : node.Object->Props) {
-        const std::string& name = prop->Name;
+    for (const TDfmProp& prop : node.Object->Props) {
+        const std::string_view name = prop.Name;
         switch (name.size()) {
         case 3:
             if (!node.HasTop && Is(name, "Top")) {
                 node.HasTop = true;
-                node.Top = prop->AsInt(0);
+                node.Top = prop.AsInt(0);
             }
             break;
         case 4:
             if (!node.HasLeft && Is(name, "Left")) {
                 node.HasLeft = true;
-                node.Left = prop->AsInt(0);
+                node.Left = prop.AsInt(0);
             }
             break;
         case 5:
             if (!seenWidth && Is(name, "Width")) {
                 seenWidth = true;
-                node.Width = prop->AsInt(0);
+                node.Width = prop.AsInt(0);
             }
             break;
         case 6:
             if (!seenHeight && Is(name, "Height")) {
                 seenHeight = true;
-                node.Height = prop->AsInt(0);
+                node.Height = prop.AsInt(0);
             }
             break;
         case 7:
             if (!node.HasTabStop && Is(name, "TabStop")) {
                 node.HasTabStop = true;
-                node.TabStop = prop->AsBool();
+                node.TabStop = prop.AsBool();
             } else if (!seenVisible && Is(name, "Visible")) {
                 seenVisible = true;
-                node.Visible = prop->AsBool();
+                node.Visible = prop.AsBool();
             } else if (!node.HasCaption && Is(name, "Caption")) {
                 node.HasCaption = true;
-                node.Caption = !prop->Value.empty();
+                node.Caption = !prop.Value.empty();
             }
             break;
         case 8:
             if (!node.HasTabOrder && Is(name, "TabOrder")) {
                 node.HasTabOrder = true;
-                node.TabOrder = prop->AsInt(0);
+                node.TabOrder = prop.AsInt(0);
             }
             break;
         default:
@@ -405,7 +405,10 @@ int TFormCheck::FirstScope(int index) const {
 
 std::string TFormCheck::Context(int index) const {
     const TDfmObject& object = *FNodes[index].Object;
-    return object.Name + ": " + object.ClassName;
+    std::string context(object.Name);
+    context += ": ";
+    context += object.ClassName;
+    return context;
 }
 
 std::string TFormCheck::NameMessage(const TNameUse& use) {
@@ -491,9 +494,11 @@ void TFormCheck::ReportDuplicates(const std::vector<int>& items, int container) 
         while (runEnd < items.size() && FNodes[items[runEnd]].TabOrder == value)
             ++runEnd;
         if (runEnd - runStart >= 2) {
-            std::string names = FNodes[items[runStart]].Object->Name;
-            for (size_t i = runStart + 1; i < runEnd; ++i)
-                names += ", " + FNodes[items[i]].Object->Name;
+            std::string names(FNodes[items[runStart]].Object->Name);
+            for (size_t i = runStart + 1; i < runEnd; ++i) {
+                names += ", ";
+                names += FNodes[items[i]].Object->Name;
+            }
             AddAt(fsWarning, *FNodes[items[runStart]].Object, Context(container),
                   Format("Duplicate TabOrder %d: %s", value, names.c_str()))
                 .Rule = TRule::DuplicateTabOrder;
@@ -603,10 +608,12 @@ void TFormCheck::Obstacles(int container, std::vector<TBox>& obstacles) const {
 }
 
 std::string TFormCheck::StopName(const TStop& stop) const {
-    const std::string& first = FNodes[stop.Front()].Object->Name;
-    if (stop.Size() == 1)
-        return first;
-    return first + ".." + FNodes[stop.Back()].Object->Name;
+    std::string name(FNodes[stop.Front()].Object->Name);
+    if (stop.Size() > 1) {
+        name += "..";
+        name += FNodes[stop.Back()].Object->Name;
+    }
+    return name;
 }
 
 const TDfmObject& TFormCheck::StopObject(const TStop& stop) const {
@@ -795,7 +802,7 @@ void CheckTabOrder(const TDfmObject& root, const std::string& fileName,
                    const TTabOrderOptions& options, TFindingList& findings,
                    TAncestorSource* ancestors) {
     if (ancestors && HasInheritedObjects(root)) {
-        const std::unique_ptr<TDfmObject> merged = MergeAncestors(root, *ancestors);
+        const TDfmTree merged = MergeAncestors(root, *ancestors);
         CheckTree(*merged, fileName, options, findings);
         return;
     }

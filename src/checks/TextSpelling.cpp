@@ -11,13 +11,13 @@
 #include <set>
 
 namespace {
-bool IsWantedProperty(const TTextSpellingOptions& options, const std::string& name) {
+bool IsWantedProperty(const TTextSpellingOptions& options, std::string_view name) {
     return std::any_of(options.DfmProperties.begin(), options.DfmProperties.end(),
                        [&](const std::string& wanted) { return SameTextAscii(wanted, name); });
 }
 
 // "&Open" shows as "Open": the ampersand only marks the accelerator key.
-std::string WithoutAccelerators(const std::string& text) {
+std::string WithoutAccelerators(std::string_view text) {
     return RemoveChar(text, '&');
 }
 
@@ -30,19 +30,31 @@ size_t OffsetWithAccelerators(std::string_view text, size_t offset) {
     return pos;
 }
 
-// Places a word of the form string that starts at pos, on line, in formText. A finding keeps the
-// line of its text (that of the property, or of the list item), so a word that stands on a later
-// line takes the column of what starts that text: anchorPos.
-TPlaceOfWord FormPlace(std::string_view formText, const std::string& value, size_t pos,
-                       int64_t line, int64_t anchorLine, size_t anchorPos) {
-    return [=, &value](size_t offset) {
-        if (pos >= formText.size())
-            return TTextPlace{anchorLine, 0};
-        TDfmTextPlace place =
-            PlaceInStringValue(formText, pos, line, OffsetWithAccelerators(value, offset));
-        if (place.Line != anchorLine)
-            place = {anchorLine, anchorPos};
-        return TTextPlace{place.Line, ColumnAt(formText, place.Pos)};
+// Places the word at offset of the form string that starts at pos, on line, in formText. A finding
+// keeps the line of its text (that of the property, or of the list item), so a word that stands on
+// a later line takes the column of what starts that text: anchorPos.
+TTextPlace FormPlace(std::string_view formText, std::string_view value, size_t pos, int64_t line,
+                     int64_t anchorLine, size_t anchorPos, size_t offset) {
+    if (pos >= formText.size())
+        return TTextPlace{anchorLine, 0};
+    TDfmTextPlace place =
+        PlaceInStringValue(formText, pos, line, OffsetWithAccelerators(value, offset));
+    if (place.Line != anchorLine)
+        place = {anchorLine, anchorPos};
+    return TTextPlace{place.Line, ColumnAt(formText, place.Pos)};
+}
+
+// Where the value starts is looked up only for a word that is reported.
+TPlaceOfWord PropertyPlace(std::string_view formText, const TDfmProp& prop) {
+    return [formText, &prop](size_t offset) {
+        const TDfmTextPlace value = StringValuePlace(formText, prop);
+        return FormPlace(formText, prop.Value, value.Pos, value.Line, prop.Line, prop.Pos, offset);
+    };
+}
+
+TPlaceOfWord ListItemPlace(std::string_view formText, const TDfmListItem& item) {
+    return [formText, &item](size_t offset) {
+        return FormPlace(formText, item.Text, item.Pos, item.Line, item.Line, item.Pos, offset);
     };
 }
 
@@ -52,28 +64,27 @@ void SpellObject(const TDfmObject& obj, std::string_view formText, const std::st
                  const std::string& pathPrefix, const std::string& fileName,
                  const TTextSpellingOptions& options, const TSpellingTools& tools,
                  TFindingList& findings) {
-    for (const auto& prop : obj.Props) {
-        if (!IsWantedProperty(options, prop->Name) ||
+    for (const TDfmProp& prop : obj.Props) {
+        if (!IsWantedProperty(options, prop.Name) ||
             (!options.IgnoreProperties.Empty() &&
-             options.IgnoreProperties.Matches(pathPrefix + prop->Name)))
+             options.IgnoreProperties.Matches(pathPrefix + std::string(prop.Name))))
             continue;
-        const std::string context = obj.Name + "." + prop->Name;
-        if (prop->Kind == pkString) {
-            SpellText(fileName,
-                      FormPlace(formText, prop->Value, prop->ValuePos, prop->ValueLine, prop->Line,
-                                prop->Pos),
-                      context, WithoutAccelerators(prop->Value), TRule::UnknownWordInForm,
-                      options.Words, tools, findings);
-        } else if (prop->Kind == pkList) {
-            for (const TDfmListItem& item : prop->Items)
-                SpellText(fileName,
-                          FormPlace(formText, item.Text, item.Pos, item.Line, item.Line, item.Pos),
-                          context, WithoutAccelerators(item.Text), TRule::UnknownWordInForm,
-                          options.Words, tools, findings);
+        std::string context(obj.Name);
+        context += '.';
+        context += prop.Name;
+        if (prop.Kind == pkString) {
+            SpellText(fileName, PropertyPlace(formText, prop), context,
+                      WithoutAccelerators(prop.Value), TRule::UnknownWordInForm, options.Words,
+                      tools, findings);
+        } else if (prop.Kind == pkList) {
+            for (const TDfmListItem& item : prop.Items())
+                SpellText(fileName, ListItemPlace(formText, item), context,
+                          WithoutAccelerators(item.Text), TRule::UnknownWordInForm, options.Words,
+                          tools, findings);
         }
     }
     for (const auto& child : obj.Children) {
-        const std::string childPath = formPrefix + child->Name + ".";
+        const std::string childPath = formPrefix + std::string(child->Name) + ".";
         SpellObject(*child, formText, formPrefix.empty() ? childPath : formPrefix, childPath,
                     fileName, options, tools, findings);
     }

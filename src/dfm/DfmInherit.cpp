@@ -11,19 +11,42 @@ namespace {
 // this; deeper objects are copied without merging.
 constexpr int MaxMergeDepth = 2000;
 
-std::unique_ptr<TDfmObject> CopyNode(const TDfmObject& node) {
+// A copy of prop whose strings are kept in strings.
+TDfmProp CopyProp(const TDfmProp& prop, TDfmStrings& strings) {
+    TDfmProp copy = prop;
+    copy.Name = strings.Keep(prop.Name);
+    copy.Value = strings.Keep(prop.Value);
+    if (prop.List) {
+        auto* items = strings.Allocate<TDfmListItem>(prop.List->Size);
+        for (size_t i = 0; i < prop.List->Size; ++i) {
+            const TDfmListItem& item = prop.List->Data[i];
+            new (items + i) TDfmListItem{strings.Keep(item.Text), item.Line, item.Pos};
+        }
+        copy.List = new (strings.Allocate<TDfmList>(1)) TDfmList{items, prop.List->Size};
+    }
+    return copy;
+}
+
+// What node says of itself, all but its parent and children, into copy; the strings are kept in
+// strings.
+void CopyFields(const TDfmObject& node, TDfmObject& copy, TDfmStrings& strings) {
+    copy.Name = strings.Keep(node.Name);
+    copy.ClassName = strings.Keep(node.ClassName);
+    copy.Line = node.Line;
+    copy.Column = node.Column;
+    copy.IsCollectionItem = node.IsCollectionItem;
+    copy.Kind = node.Kind;
+    copy.Resolved = node.Resolved;
+    copy.FromAncestor = node.FromAncestor;
+    copy.Props.reserve(node.Props.size());
+    for (const TDfmProp& prop : node.Props)
+        copy.Props.push_back(CopyProp(prop, strings));
+}
+
+// A copy of node without its children, whose strings are kept in strings.
+std::unique_ptr<TDfmObject> CopyNode(const TDfmObject& node, TDfmStrings& strings) {
     auto copy = std::make_unique<TDfmObject>();
-    copy->Name = node.Name;
-    copy->ClassName = node.ClassName;
-    copy->Line = node.Line;
-    copy->Column = node.Column;
-    copy->IsCollectionItem = node.IsCollectionItem;
-    copy->Kind = node.Kind;
-    copy->Resolved = node.Resolved;
-    copy->FromAncestor = node.FromAncestor;
-    copy->Props.reserve(node.Props.size());
-    for (const auto& prop : node.Props)
-        copy->Props.push_back(std::make_unique<TDfmProp>(*prop));
+    CopyFields(node, *copy, strings);
     return copy;
 }
 
@@ -54,7 +77,7 @@ void MarkFromAncestor(TDfmObject& node, const TDfmObject& written) {
     });
 }
 
-TDfmObject* FindUnclaimedChild(TDfmObject& parent, const std::string& name) {
+TDfmObject* FindUnclaimedChild(TDfmObject& parent, std::string_view name) {
     for (const auto& child : parent.Children)
         if (child->FromAncestor && !child->IsCollectionItem && SameTextAscii(child->Name, name))
             return child.get();
@@ -63,7 +86,7 @@ TDfmObject* FindUnclaimedChild(TDfmObject& parent, const std::string& name) {
 
 // An inherited object that the file writes under another parent than the ancestor does: it is
 // taken out of its old place.
-std::unique_ptr<TDfmObject> DetachUnclaimed(TDfmObject& scope, const std::string& name) {
+std::unique_ptr<TDfmObject> DetachUnclaimed(TDfmObject& scope, std::string_view name) {
     TDfmObject* found = nullptr;
     ForEachInTree(scope, [&](TDfmObject& object) {
         if (!found && &object != &scope && object.FromAncestor && !object.IsCollectionItem &&
@@ -80,21 +103,39 @@ std::unique_ptr<TDfmObject> DetachUnclaimed(TDfmObject& scope, const std::string
     return detached;
 }
 
+// A copy of node and everything below it, whose strings are kept in strings.
+std::unique_ptr<TDfmObject> CopyTree(const TDfmObject& node, TDfmStrings& strings) {
+    auto copy = CopyNode(node, strings);
+    std::vector<std::pair<const TDfmObject*, TDfmObject*>> pending{{&node, copy.get()}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        to->Children.reserve(from->Children.size());
+        for (const auto& child : from->Children) {
+            to->Children.push_back(CopyNode(*child, strings));
+            to->Children.back()->Parent = to;
+            if (!child->Children.empty())
+                pending.emplace_back(child.get(), to->Children.back().get());
+        }
+    }
+    return copy;
+}
+
 class TMerger {
 public:
-    explicit TMerger(TAncestorSource& source) : FSource(source) {}
+    TMerger(TAncestorSource& source, TDfmStrings& strings) : FSource(source), FStrings(strings) {}
 
     std::unique_ptr<TDfmObject> Merge(const TDfmObject& raw, TDfmObject& parent, bool topLevel,
                                       int depth) {
         if (depth > MaxMergeDepth) {
-            auto copy = CopyDfmTree(raw);
+            auto copy = CopyTree(raw, FStrings);
             copy->Parent = &parent;
             return copy;
         }
         const bool wantsAncestor = raw.Kind == dokInline || (raw.Kind == dokInherited && topLevel);
         if (wantsAncestor) {
             if (const TDfmObject* ancestor = FSource.AncestorOf(raw)) {
-                auto merged = CopyDfmTree(*ancestor);
+                auto merged = CopyTree(*ancestor, FStrings);
                 ForEachInTree(*merged, [](TDfmObject& object) { object.FromAncestor = true; });
                 merged->Parent = &parent;
                 FScopes.push_back(merged.get());
@@ -103,7 +144,7 @@ public:
                 return merged;
             }
         }
-        auto copy = CopyNode(raw);
+        auto copy = CopyNode(raw, FStrings);
         copy->Parent = &parent;
         copy->Children.reserve(raw.Children.size());
         for (const auto& child : raw.Children) {
@@ -127,9 +168,9 @@ private:
         target.Resolved = IsComplete(target);
         target.Kind = raw.Kind;
         target.FromAncestor = false;
-        target.Name = raw.Name;
+        target.Name = FStrings.Keep(raw.Name);
         if (raw.ClassName != "(inherited)")
-            target.ClassName = raw.ClassName;
+            target.ClassName = FStrings.Keep(raw.ClassName);
         target.Line = raw.Line;
         target.Column = raw.Column;
         MarkFromAncestor(target, raw);
@@ -160,41 +201,30 @@ private:
         }
     }
 
-    static void OverlayProps(TDfmObject& target, const TDfmObject& raw) {
-        for (const auto& prop : raw.Props) {
-            const auto same = std::find_if(target.Props.begin(), target.Props.end(),
-                                           [&](const std::unique_ptr<TDfmProp>& p) {
-                                               return SameTextAscii(p->Name, prop->Name);
-                                           });
+    void OverlayProps(TDfmObject& target, const TDfmObject& raw) {
+        for (const TDfmProp& prop : raw.Props) {
+            const auto same =
+                std::find_if(target.Props.begin(), target.Props.end(),
+                             [&](const TDfmProp& p) { return SameTextAscii(p.Name, prop.Name); });
             if (same != target.Props.end())
-                **same = *prop;
+                *same = CopyProp(prop, FStrings);
             else
-                target.Props.push_back(std::make_unique<TDfmProp>(*prop));
+                target.Props.push_back(CopyProp(prop, FStrings));
         }
     }
 
     TAncestorSource& FSource;
+    TDfmStrings& FStrings;
     // The merged form or frame whose ancestor objects the file's inherited objects claim.
     std::vector<TDfmObject*> FScopes;
 };
 
 } // namespace
 
-std::unique_ptr<TDfmObject> CopyDfmTree(const TDfmObject& node) {
-    auto copy = CopyNode(node);
-    std::vector<std::pair<const TDfmObject*, TDfmObject*>> pending{{&node, copy.get()}};
-    while (!pending.empty()) {
-        const auto [from, to] = pending.back();
-        pending.pop_back();
-        to->Children.reserve(from->Children.size());
-        for (const auto& child : from->Children) {
-            to->Children.push_back(CopyNode(*child));
-            to->Children.back()->Parent = to;
-            if (!child->Children.empty())
-                pending.emplace_back(child.get(), to->Children.back().get());
-        }
-    }
-    return copy;
+TDfmTree CopyDfmTree(const TDfmObject& node) {
+    auto strings = std::make_unique<TDfmStrings>();
+    TDfmObject* copy = CopyTree(node, *strings).release();
+    return TDfmTree(copy, TDfmTreeDeleter{std::move(strings)});
 }
 
 bool HasInheritedObjects(const TDfmObject& root) {
@@ -205,9 +235,11 @@ bool HasInheritedObjects(const TDfmObject& root) {
     return found;
 }
 
-std::unique_ptr<TDfmObject> MergeAncestors(const TDfmObject& root, TAncestorSource& source) {
-    TMerger merger(source);
-    auto merged = CopyNode(root);
+TDfmTree MergeAncestors(const TDfmObject& root, TAncestorSource& source) {
+    TDfmTree merged = NewDfmTree();
+    TDfmStrings& strings = *merged.get_deleter().Strings;
+    TMerger merger(source, strings);
+    CopyFields(root, *merged, strings);
     merged->Children.reserve(root.Children.size());
     for (const auto& child : root.Children)
         merged->Children.push_back(merger.Merge(*child, *merged, true, 1));

@@ -20,8 +20,8 @@ public:
     virtual const TDfmObject* AncestorOf(const TDfmObject& node) = 0;
 };
 
-// A deep copy of node and everything below it; the copy has no parent.
-std::unique_ptr<TDfmObject> CopyDfmTree(const TDfmObject& node);
+// A deep copy of node and everything below it; the copy has no parent and keeps its own strings.
+TDfmTree CopyDfmTree(const TDfmObject& node);
 
 // Whether the tree below root holds an inherited or inline object.
 bool HasInheritedObjects(const TDfmObject& root);
@@ -34,4 +34,4 @@ bool HasInheritedObjects(const TDfmObject& root);
 // Resolved (when its ancestor is complete itself); objects copied from the ancestor that the
 // file does not mention are marked FromAncestor. Objects whose ancestor is not known are copied
 // as they are.
-std::unique_ptr<TDfmObject> MergeAncestors(const TDfmObject& root, TAncestorSource& source);
+TDfmTree MergeAncestors(const TDfmObject& root, TAncestorSource& source);

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -317,9 +319,9 @@ TDfmObject::~TDfmObject() {
 }
 
 const TDfmProp* TDfmObject::FindProp(std::string_view name) const {
-    for (const auto& prop : Props)
-        if (MaybeSameText(prop->Name, name) && SameTextAscii(prop->Name, name))
-            return prop.get();
+    for (const TDfmProp& prop : Props)
+        if (MaybeSameText(prop.Name, name) && SameTextAscii(prop.Name, name))
+            return &prop;
     return nullptr;
 }
 
@@ -371,6 +373,15 @@ bool TryParseInt(std::string_view s, int32_t& result) {
 
 } // namespace
 
+// Millions of them in a large form: the kind shares the word of the line.
+static_assert(sizeof(TDfmProp) <= 56);
+
+std::span<const TDfmListItem> TDfmProp::Items() const {
+    if (!List)
+        return {};
+    return {List->Data, List->Size};
+}
+
 int TDfmProp::AsInt(int def) const {
     // Most values are short plain decimals.
     const size_t size = Value.size();
@@ -404,7 +415,7 @@ bool TDfmObject::GetBool(std::string_view name, bool def) const {
 
 std::string TDfmObject::GetStr(std::string_view name, const std::string& def) const {
     const TDfmProp* prop = FindProp(name);
-    return prop ? prop->Value : def;
+    return prop ? std::string(prop->Value) : def;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -447,8 +458,6 @@ bool IsBinaryDfm(std::string_view content) {
 
 namespace {
 
-void ParseObjectBody(TLexer& lexer, TDfmObject& node, int depth);
-
 bool IsSymbol(const TLexer& lexer, char symbol) {
     return lexer.TokenKind == dtkSymbol && lexer.Token[0] == symbol;
 }
@@ -461,20 +470,6 @@ bool IsKeyword(const TLexer& lexer, std::string_view keyword) {
 bool IsObjectKeyword(const TLexer& lexer) {
     return IsKeyword(lexer, "object") || IsKeyword(lexer, "inherited") ||
            IsKeyword(lexer, "inline");
-}
-
-// The new node starts at the current token (its keyword).
-TDfmObject& AddChild(TLexer& lexer, TDfmObject& parent, int depth) {
-    if (depth > MaxNestingDepth)
-        lexer.Error("nesting too deep");
-    auto child = std::make_unique<TDfmObject>();
-    // Most controls carry a few properties; one block for them saves the early regrowths.
-    child->Props.reserve(8);
-    child->Line = lexer.TokenLine;
-    child->Column = lexer.TokenColumn();
-    child->Parent = &parent;
-    parent.Children.push_back(std::move(child));
-    return *parent.Children.back();
 }
 
 // An error about the property or object header at line and column: it points there when the
@@ -493,137 +488,6 @@ void SkipCreationIndex(TLexer& lexer) {
     lexer.Next();
 }
 
-// "object Name: TClass", "object TClass" (unnamed), "inherited Name" (class from the ancestor).
-void ParseHeader(TLexer& lexer, TDfmObject& child) {
-    const bool isObject = IsKeyword(lexer, "object");
-    child.Kind = isObject ? dokObject : IsKeyword(lexer, "inline") ? dokInline : dokInherited;
-    lexer.Next();
-    if (lexer.TokenKind != dtkIdentifier)
-        HeaderError(lexer, "object name expected", child.Line, child.Column);
-    child.Name = lexer.Token;
-    lexer.Next();
-    if (IsSymbol(lexer, ':')) {
-        lexer.Next();
-        if (lexer.TokenKind != dtkIdentifier)
-            HeaderError(lexer, "class name expected", child.Line, child.Column);
-        child.ClassName = lexer.Token;
-        lexer.Next();
-    } else if (isObject) {
-        child.ClassName.swap(child.Name);
-    } else {
-        child.ClassName = "(inherited)";
-    }
-    if (IsSymbol(lexer, '['))
-        SkipCreationIndex(lexer);
-}
-
-void ParseNestedObject(TLexer& lexer, TDfmObject& parent, int depth) {
-    TDfmObject& child = AddChild(lexer, parent, depth);
-    ParseHeader(lexer, child);
-    ParseObjectBody(lexer, child, depth);
-}
-
-void ParseStringValue(TLexer& lexer, TDfmProp& prop) {
-    prop.Kind = pkString;
-    prop.Value = lexer.Token;
-    prop.ValuePos = lexer.TokenPos;
-    prop.ValueLine = lexer.TokenLine;
-    lexer.Next();
-    while (IsSymbol(lexer, '+')) {
-        lexer.Next();
-        if (lexer.TokenKind != dtkString)
-            lexer.Error("string expected after +");
-        prop.Value += lexer.Token;
-        lexer.Next();
-    }
-}
-
-// Only string items are kept; numbers and identifiers in a list are skipped.
-void ParseList(TLexer& lexer, TDfmProp& prop) {
-    prop.Kind = pkList;
-    lexer.Next();
-    while (!IsSymbol(lexer, ')')) {
-        if (lexer.TokenKind == dtkEof)
-            lexer.Error("unterminated list");
-        if (lexer.TokenKind != dtkString) {
-            lexer.Next();
-            continue;
-        }
-        prop.Items.push_back({lexer.Token, lexer.TokenLine, lexer.TokenPos});
-        lexer.Next();
-        while (IsSymbol(lexer, '+')) {
-            lexer.Next();
-            prop.Items.back().Text += lexer.Token;
-            lexer.Next();
-        }
-    }
-    lexer.Next();
-}
-
-void ParseSet(TLexer& lexer, TDfmProp& prop) {
-    prop.Value = "[";
-    lexer.Next();
-    while (!IsSymbol(lexer, ']')) {
-        if (lexer.TokenKind == dtkEof)
-            lexer.Error("unterminated set");
-        prop.Value += lexer.Token;
-        lexer.Next();
-    }
-    prop.Value += ']';
-    lexer.Next();
-}
-
-// Each "item" becomes a child node of the owner named after the collection property.
-void ParseCollection(TLexer& lexer, const TDfmProp& prop, TDfmObject& owner, int depth) {
-    lexer.Next();
-    while (!IsSymbol(lexer, '>')) {
-        if (lexer.TokenKind == dtkEof)
-            lexer.Error("unterminated collection");
-        if (!IsKeyword(lexer, "item")) {
-            lexer.Next();
-            continue;
-        }
-        TDfmObject& item = AddChild(lexer, owner, depth + 1);
-        item.Name = prop.Name;
-        item.ClassName = "collection item";
-        item.IsCollectionItem = true;
-        lexer.Next();
-        ParseObjectBody(lexer, item, depth + 1);
-    }
-    lexer.Next();
-}
-
-void ParsePropertyValue(TLexer& lexer, TDfmProp& prop, TDfmObject& owner, int depth) {
-    switch (lexer.TokenKind) {
-    case dtkEof:
-        lexer.Error("unexpected end of file in property value");
-    case dtkIdentifier:
-    case dtkNumber:
-        prop.Value = lexer.Token;
-        lexer.Next();
-        return;
-    case dtkBinary:
-        prop.Value = "{binary}";
-        lexer.Next();
-        return;
-    case dtkString:
-        ParseStringValue(lexer, prop);
-        return;
-    case dtkSymbol:
-        break;
-    }
-    if (IsSymbol(lexer, '('))
-        ParseList(lexer, prop);
-    else if (IsSymbol(lexer, '['))
-        ParseSet(lexer, prop);
-    else if (IsSymbol(lexer, '<'))
-        ParseCollection(lexer, prop, owner, depth);
-    else {
-        prop.Value = lexer.Token;
-        lexer.Next();
-    }
-}
-
 // The latest property of a name among those an object has so far, and whether an earlier one
 // has that name too.
 struct TLatestProp {
@@ -636,7 +500,7 @@ struct TLatestProp {
 // properties linear.
 class TPropIndex {
 public:
-    explicit TPropIndex(const TDfmObject& node) : FProps(node.Props) {}
+    explicit TPropIndex(const std::vector<TDfmProp>& props) : FProps(props) {}
 
     // Among all but the property just added, which Record has not seen yet.
     std::optional<TLatestProp> Find(std::string_view name) const {
@@ -647,7 +511,7 @@ public:
             if (FSlots[slot] == 0)
                 return std::nullopt;
             const TLatestProp latest = Unpack(FSlots[slot]);
-            if (SameTextAscii(FProps[latest.Index]->Name, name))
+            if (SameTextAscii(FProps[latest.Index].Name, name))
                 return latest;
         }
     }
@@ -679,7 +543,7 @@ private:
     // Among the first count properties.
     std::optional<TLatestProp> FindBySearch(std::string_view name, size_t count) const {
         for (size_t i = count; i-- > 0;) {
-            const std::string& other = FProps[i]->Name;
+            const std::string_view other = FProps[i].Name;
             if (!MaybeSameText(other, name) || !SameTextAscii(other, name))
                 continue;
             const bool repeat = FindBySearch(name, i).has_value();
@@ -689,9 +553,9 @@ private:
     }
 
     void Store(size_t index, bool repeat) {
-        const std::string_view name = FProps[index]->Name;
+        const std::string_view name = FProps[index].Name;
         size_t slot = Hash(name) & (FSlots.size() - 1);
-        while (FSlots[slot] != 0 && !SameTextAscii(FProps[Unpack(FSlots[slot]).Index]->Name, name))
+        while (FSlots[slot] != 0 && !SameTextAscii(FProps[Unpack(FSlots[slot]).Index].Name, name))
             slot = (slot + 1) & (FSlots.size() - 1);
         FUsed += FSlots[slot] == 0;
         FSlots[slot] = Pack(index, repeat);
@@ -702,78 +566,275 @@ private:
         FSlots.assign(std::max<size_t>(64, std::bit_ceil(4 * (FUsed + 1))), 0);
         FUsed = 0;
         for (size_t i = 0; i < FProps.size(); ++i) {
-            const std::optional<TLatestProp> earlier = Find(FProps[i]->Name);
+            const std::optional<TLatestProp> earlier = Find(FProps[i].Name);
             Store(i, earlier.has_value());
         }
     }
 
-    const std::vector<std::unique_ptr<TDfmProp>>& FProps;
+    const std::vector<TDfmProp>& FProps;
     std::vector<uint64_t> FSlots; // Pack()ed entries, 0 for a free slot
     size_t FUsed = 0;
 };
 
+// Properties of an object beyond this many are not copied to fit.
+constexpr size_t PropsMovedFrom = 256;
+
+// Builds a tree whose strings are kept in the store given. The properties of the objects still
+// open are gathered in lists of their own and handed over when the object ends, so that an
+// object of ordinary size holds exactly as many as it has.
+class TParser {
+public:
+    TParser(std::string_view text, TDfmStrings& strings) : FLexer(text), FStrings(strings) {}
+
+    void Parse(TDfmObject& root) {
+        if (!IsObjectKeyword(FLexer))
+            FLexer.Error("\"object\" expected");
+        ParseObjectBody(root, 0);
+    }
+
+private:
+    TDfmObject& AddChild(TDfmObject& parent, int depth);
+    void ParseHeader(TDfmObject& child);
+    void ParseNestedObject(TDfmObject& parent, int depth);
+    std::string_view ReadJoinedStrings(bool strict);
+    void ParseStringValue(TDfmProp& prop);
+    void ParseList(TDfmProp& prop);
+    void ParseSet(TDfmProp& prop);
+    void ParseCollection(const TDfmProp& prop, TDfmObject& owner, int depth);
+    void ParsePropertyValue(TDfmProp& prop, TDfmObject& owner, int depth);
+    void ParseProperty(TDfmObject& node, std::vector<TDfmProp>& props, TPropIndex& index,
+                       int depth);
+    void ParseObjectBody(TDfmObject& node, int depth);
+
+    TLexer FLexer;
+    TDfmStrings& FStrings;
+    // The properties read so far of each object still open, innermost last.
+    std::deque<std::vector<TDfmProp>> FOpenProps;
+    size_t FOpen = 0;
+    std::vector<TDfmListItem> FItems;
+    std::string FJoined;
+};
+
+// The new node starts at the current token (its keyword).
+TDfmObject& TParser::AddChild(TDfmObject& parent, int depth) {
+    if (depth > MaxNestingDepth)
+        FLexer.Error("nesting too deep");
+    auto child = std::make_unique<TDfmObject>();
+    child->Line = FLexer.TokenLine;
+    child->Column = FLexer.TokenColumn();
+    child->Parent = &parent;
+    parent.Children.push_back(std::move(child));
+    return *parent.Children.back();
+}
+
+// "object Name: TClass", "object TClass" (unnamed), "inherited Name" (class from the ancestor).
+void TParser::ParseHeader(TDfmObject& child) {
+    const bool isObject = IsKeyword(FLexer, "object");
+    child.Kind = isObject ? dokObject : IsKeyword(FLexer, "inline") ? dokInline : dokInherited;
+    FLexer.Next();
+    if (FLexer.TokenKind != dtkIdentifier)
+        HeaderError(FLexer, "object name expected", child.Line, child.Column);
+    child.Name = FStrings.Keep(FLexer.Token);
+    FLexer.Next();
+    if (IsSymbol(FLexer, ':')) {
+        FLexer.Next();
+        if (FLexer.TokenKind != dtkIdentifier)
+            HeaderError(FLexer, "class name expected", child.Line, child.Column);
+        child.ClassName = FStrings.Keep(FLexer.Token);
+        FLexer.Next();
+    } else if (isObject) {
+        std::swap(child.ClassName, child.Name);
+    } else {
+        child.ClassName = "(inherited)";
+    }
+    if (IsSymbol(FLexer, '['))
+        SkipCreationIndex(FLexer);
+}
+
+void TParser::ParseNestedObject(TDfmObject& parent, int depth) {
+    TDfmObject& child = AddChild(parent, depth);
+    ParseHeader(child);
+    ParseObjectBody(child, depth);
+}
+
+// The string token at hand and those joined to it with "+", kept in the store. Strict: what
+// follows a "+" must be a string.
+std::string_view TParser::ReadJoinedStrings(bool strict) {
+    FJoined = FLexer.Token;
+    FLexer.Next();
+    while (IsSymbol(FLexer, '+')) {
+        FLexer.Next();
+        if (strict && FLexer.TokenKind != dtkString)
+            FLexer.Error("string expected after +");
+        FJoined += FLexer.Token;
+        FLexer.Next();
+    }
+    return FStrings.Keep(FJoined);
+}
+
+void TParser::ParseStringValue(TDfmProp& prop) {
+    prop.Kind = pkString;
+    prop.Value = ReadJoinedStrings(true);
+}
+
+// Only string items are kept; numbers and identifiers in a list are skipped.
+void TParser::ParseList(TDfmProp& prop) {
+    prop.Kind = pkList;
+    FLexer.Next();
+    FItems.clear();
+    while (!IsSymbol(FLexer, ')')) {
+        if (FLexer.TokenKind == dtkEof)
+            FLexer.Error("unterminated list");
+        if (FLexer.TokenKind != dtkString) {
+            FLexer.Next();
+            continue;
+        }
+        const int64_t line = FLexer.TokenLine;
+        const size_t pos = FLexer.TokenPos;
+        FItems.push_back({ReadJoinedStrings(false), line, pos});
+    }
+    FLexer.Next();
+    auto* list = FStrings.Allocate<TDfmList>(1);
+    auto* items = FStrings.Allocate<TDfmListItem>(FItems.size());
+    std::uninitialized_copy(FItems.begin(), FItems.end(), items);
+    prop.List = new (list) TDfmList{items, FItems.size()};
+}
+
+void TParser::ParseSet(TDfmProp& prop) {
+    FJoined = "[";
+    FLexer.Next();
+    while (!IsSymbol(FLexer, ']')) {
+        if (FLexer.TokenKind == dtkEof)
+            FLexer.Error("unterminated set");
+        FJoined += FLexer.Token;
+        FLexer.Next();
+    }
+    FJoined += ']';
+    prop.Value = FStrings.Keep(FJoined);
+    FLexer.Next();
+}
+
+// Each "item" becomes a child node of the owner named after the collection property.
+void TParser::ParseCollection(const TDfmProp& prop, TDfmObject& owner, int depth) {
+    FLexer.Next();
+    while (!IsSymbol(FLexer, '>')) {
+        if (FLexer.TokenKind == dtkEof)
+            FLexer.Error("unterminated collection");
+        if (!IsKeyword(FLexer, "item")) {
+            FLexer.Next();
+            continue;
+        }
+        TDfmObject& item = AddChild(owner, depth + 1);
+        item.Name = prop.Name;
+        item.ClassName = "collection item";
+        item.IsCollectionItem = true;
+        FLexer.Next();
+        ParseObjectBody(item, depth + 1);
+    }
+    FLexer.Next();
+}
+
+void TParser::ParsePropertyValue(TDfmProp& prop, TDfmObject& owner, int depth) {
+    switch (FLexer.TokenKind) {
+    case dtkEof:
+        FLexer.Error("unexpected end of file in property value");
+    case dtkIdentifier:
+    case dtkNumber:
+        prop.Value = FStrings.Keep(FLexer.Token);
+        FLexer.Next();
+        return;
+    case dtkBinary:
+        prop.Value = "{binary}";
+        FLexer.Next();
+        return;
+    case dtkString:
+        ParseStringValue(prop);
+        return;
+    case dtkSymbol:
+        break;
+    }
+    if (IsSymbol(FLexer, '('))
+        ParseList(prop);
+    else if (IsSymbol(FLexer, '['))
+        ParseSet(prop);
+    else if (IsSymbol(FLexer, '<'))
+        ParseCollection(prop, owner, depth);
+    else {
+        prop.Value = FStrings.Keep(FLexer.Token);
+        FLexer.Next();
+    }
+}
+
 // A value that only a lookup by name reads (no text) and that repeats its name: the first of a
 // name is what a lookup finds, the last is what an ancestor's value gives way to, so a later
 // repetition only replaces the one before it. A run of the same property costs two.
-void ParseProperty(TLexer& lexer, TDfmObject& node, TPropIndex& index, int depth) {
-    TDfmProp& prop = *node.Props.emplace_back(std::make_unique<TDfmProp>());
-    prop.Name = lexer.Token;
-    prop.Line = lexer.TokenLine;
-    prop.Pos = lexer.TokenPos;
-    lexer.Next();
-    if (!IsSymbol(lexer, '='))
-        HeaderError(lexer, "\"=\" expected after property " + prop.Name, prop.Line,
-                    ColumnAt(lexer.Text, prop.Pos));
-    lexer.Next();
-    ParsePropertyValue(lexer, prop, node, depth);
+void TParser::ParseProperty(TDfmObject& node, std::vector<TDfmProp>& props, TPropIndex& index,
+                            int depth) {
+    TDfmProp& prop = props.emplace_back();
+    prop.Name = FStrings.Keep(FLexer.Token);
+    prop.Line = FLexer.TokenLine;
+    prop.Pos = FLexer.TokenPos;
+    FLexer.Next();
+    if (!IsSymbol(FLexer, '='))
+        HeaderError(FLexer, "\"=\" expected after property " + std::string(prop.Name), prop.Line,
+                    ColumnAt(FLexer.Text, prop.Pos));
+    FLexer.Next();
+    ParsePropertyValue(prop, node, depth);
     // Until the index is built, only a value without text needs to know what came before it.
     if (prop.Kind != pkOther && !index.Built())
         return;
     const std::optional<TLatestProp> latest = index.Find(prop.Name);
-    if (prop.Kind == pkOther && latest && latest->Repeat &&
-        node.Props[latest->Index]->Kind == pkOther) {
-        TDfmProp& repeated = *node.Props[latest->Index];
-        repeated.Name = std::move(prop.Name);
-        repeated.Line = prop.Line;
-        repeated.Pos = prop.Pos;
-        repeated.Value = std::move(prop.Value);
-        node.Props.pop_back();
+    if (prop.Kind == pkOther && latest && latest->Repeat && props[latest->Index].Kind == pkOther) {
+        props[latest->Index] = prop;
+        props.pop_back();
         return;
     }
-    index.Record(node.Props.size() - 1, latest.has_value());
+    index.Record(props.size() - 1, latest.has_value());
 }
 
 // Reads properties and nested objects up to and including the node's "end"; the root, which
 // has no "end" of its own, ends with the text.
-void ParseObjectBody(TLexer& lexer, TDfmObject& node, int depth) {
-    TPropIndex index(node);
+void TParser::ParseObjectBody(TDfmObject& node, int depth) {
+    if (FOpen == FOpenProps.size())
+        FOpenProps.emplace_back();
+    std::vector<TDfmProp>& props = FOpenProps[FOpen++];
+    props.clear();
+    TPropIndex index(props);
     while (true) {
-        if (lexer.TokenKind == dtkEof) {
+        if (FLexer.TokenKind == dtkEof) {
             if (!node.Parent)
-                return;
-            lexer.Error("unexpected end of file (missing \"end\")");
+                break;
+            FLexer.Error("unexpected end of file (missing \"end\")");
         }
-        if (lexer.TokenKind != dtkIdentifier)
-            lexer.Error("identifier expected, got \"" + lexer.Token + "\"");
-        if (IsKeyword(lexer, "end")) {
-            lexer.Next();
-            return;
+        if (FLexer.TokenKind != dtkIdentifier)
+            FLexer.Error("identifier expected, got \"" + FLexer.Token + "\"");
+        if (IsKeyword(FLexer, "end")) {
+            FLexer.Next();
+            break;
         }
-        if (IsObjectKeyword(lexer))
-            ParseNestedObject(lexer, node, depth + 1);
+        if (IsObjectKeyword(FLexer))
+            ParseNestedObject(node, depth + 1);
         else
-            ParseProperty(lexer, node, index, depth);
+            ParseProperty(node, props, index, depth);
     }
+    // A long run is handed over as it is: copying it to its size would need it twice meanwhile.
+    if (props.size() > PropsMovedFrom)
+        node.Props = std::move(props);
+    else
+        node.Props.assign(props.begin(), props.end());
+    --FOpen;
 }
 
 } // namespace
 
-std::unique_ptr<TDfmObject> ParseDfm(std::string_view text) {
-    auto root = std::make_unique<TDfmObject>();
-    TLexer lexer(text);
-    if (!IsObjectKeyword(lexer))
-        lexer.Error("\"object\" expected");
-    ParseObjectBody(lexer, *root, 0);
+TDfmTree NewDfmTree() {
+    return TDfmTree(new TDfmObject, TDfmTreeDeleter{std::make_unique<TDfmStrings>()});
+}
+
+TDfmTree ParseDfm(std::string_view text) {
+    TDfmTree root = NewDfmTree();
+    TParser parser(text, *root.get_deleter().Strings);
+    parser.Parse(*root);
     return root;
 }
 
@@ -803,4 +864,20 @@ TDfmTextPlace PlaceInStringValue(std::string_view text, size_t pos, int64_t line
         // Not a string value after all: its start is the best place left.
     }
     return {line, pos};
+}
+
+TDfmTextPlace StringValuePlace(std::string_view text, const TDfmProp& prop) {
+    std::vector<TDfmStringPiece> pieces;
+    try {
+        TLexer lexer(text, prop.Pos, prop.Line, pieces);
+        lexer.Next();
+        if (IsSymbol(lexer, '=')) {
+            lexer.Next();
+            if (lexer.TokenKind == dtkString)
+                return {lexer.TokenLine, lexer.TokenPos};
+        }
+    } catch (const EDfmParseError&) {
+        // The text is not the one the property was read from: its name is the best place left.
+    }
+    return {prop.Line, prop.Pos};
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "dfm/DfmStrings.h"
+
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -73,23 +76,32 @@ private:
 enum TDfmPropKind : uint8_t { pkOther, pkString, pkList };
 
 struct TDfmListItem {
-    std::string Text;
+    std::string_view Text;
     // Where the item's first string token stands in the text: line and byte index.
     int64_t Line;
     size_t Pos;
 };
 
-struct TDfmProp {
-    std::string Name; // as written, dots included ("Items.Strings")
-    int64_t Line = 0;
-    size_t Pos = 0; // byte index of the name in the text
-    TDfmPropKind Kind = pkOther;
-    std::string Value;               // empty for lists and collections
-    std::vector<TDfmListItem> Items; // the strings of a list
-    // Where the first string token of a string value stands in the text: byte index and line.
-    size_t ValuePos = 0;
-    int64_t ValueLine = 0;
+// The strings of a list, in the store of the tree (DfmStrings.h).
+struct TDfmList {
+    const TDfmListItem* Data;
+    size_t Size;
+};
 
+// Small, as a large form holds millions of properties: the bytes of the name and value are in
+// the store of the tree, and where a string value's first token stands is found again from Pos
+// by StringValuePlace when a finding needs it.
+struct TDfmProp {
+    std::string_view Name;  // as written, dots included ("Items.Strings")
+    std::string_view Value; // empty for lists and collections
+    size_t Pos = 0;         // byte index of the name in the text
+    // No text held in memory has more than 2^55 lines, so the kind fits beside the line.
+    int64_t Line : 56 = 0;
+    TDfmPropKind Kind : 8 = pkOther;
+    const TDfmList* List = nullptr; // for a list
+
+    // The strings of a list.
+    std::span<const TDfmListItem> Items() const;
     // The value read as GetInt of TDfmObject reads it; def when malformed.
     int AsInt(int def) const;
     // True exactly for "True" in any ASCII case.
@@ -109,10 +121,11 @@ public:
     TDfmObject(const TDfmObject&) = delete;
     TDfmObject& operator=(const TDfmObject&) = delete;
 
-    std::string Name;      // for a collection item: the name of its collection property
-    std::string ClassName; // "(inherited)" or "collection item" where none is written
-    int64_t Line = 0;      // 0 for the synthetic root
-    int Column = 0;        // of the header's keyword; 1-based, in code points
+    // In the store of the tree.
+    std::string_view Name;      // for a collection item: the name of its collection property
+    std::string_view ClassName; // "(inherited)" or "collection item" where none is written
+    int64_t Line = 0;           // 0 for the synthetic root
+    int Column = 0;             // of the header's keyword; 1-based, in code points
     bool IsCollectionItem = false;
     TDfmObjectKind Kind = dokObject;
     // Set by MergeAncestors (DfmInherit.h) only. Resolved: an inherited or inline object whose
@@ -122,7 +135,7 @@ public:
     bool Resolved = false;
     bool FromAncestor = false;
     TDfmObject* Parent = nullptr;
-    std::vector<std::unique_ptr<TDfmProp>> Props;
+    std::vector<TDfmProp> Props;
     std::vector<std::unique_ptr<TDfmObject>> Children;
 
     // The first own property of that name, ignoring ASCII case; nullptr when there is none.
@@ -135,12 +148,25 @@ public:
     std::string GetStr(std::string_view name, const std::string& def) const;
 };
 
+// Frees a tree, then the store that keeps its strings and list items (DfmStrings.h). The store
+// is held here, once for the whole tree, rather than in an object: a large form has millions.
+struct TDfmTreeDeleter {
+    std::unique_ptr<TDfmStrings> Strings;
+    void operator()(TDfmObject* root) const { delete root; }
+};
+
+// A tree that owns its strings; a tree made from other trees keeps copies of theirs.
+using TDfmTree = std::unique_ptr<TDfmObject, TDfmTreeDeleter>;
+
+// A tree with an empty store: a root to build on.
+TDfmTree NewDfmTree();
+
 // "TPF0" at the start, or behind the 16-bit resource header that older IDEs write.
 bool IsBinaryDfm(std::string_view content);
 
 // Returns a synthetic root whose children are the top-level objects; raises EDfmParseError at
 // the first error.
-std::unique_ptr<TDfmObject> ParseDfm(std::string_view text);
+TDfmTree ParseDfm(std::string_view text);
 
 // Where a decoded byte of a string value stands in the text it was parsed from. The value starts
 // with the string token at pos, on line, and takes in the strings joined to it with "+"; offset
@@ -150,3 +176,6 @@ struct TDfmTextPlace {
     size_t Pos;
 };
 TDfmTextPlace PlaceInStringValue(std::string_view text, size_t pos, int64_t line, size_t offset);
+// Where the first string token of the string value of prop stands in the text prop was parsed
+// from.
+TDfmTextPlace StringValuePlace(std::string_view text, const TDfmProp& prop);

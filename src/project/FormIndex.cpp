@@ -311,8 +311,9 @@ TAncestorLoader::TAncestorLoader(TLazyFormIndex& forms, const std::string& formF
 
 const TDfmObject* TAncestorLoader::AncestorOf(const TDfmObject& node) {
     const std::string& current = FFiles.back();
-    const std::string className =
-        node.Kind == dokInline ? node.ClassName : DeclaredAncestorClass(current, node.ClassName);
+    const std::string className = node.Kind == dokInline
+                                      ? std::string(node.ClassName)
+                                      : DeclaredAncestorClass(current, node.ClassName);
     if (className.empty())
         return nullptr;
     const std::string file = FForms.Get().FormOfClass(className, current);
@@ -326,7 +327,7 @@ const TDfmObject* TAncestorLoader::Load(const std::string& file, std::string_vie
     if (found == FLoaded.end()) {
         if (FLoading.count(file) || FFiles.size() > MaxAncestorDepth)
             return nullptr;
-        std::unique_ptr<TDfmObject> merged;
+        TDfmTree merged;
         try {
             std::string bytes = ReadWholeFile(file);
             if (!IsBinaryDfm(bytes)) {

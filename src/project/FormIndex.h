@@ -80,6 +80,6 @@ private:
     std::string FCodepage;
     // The file whose objects are being merged, the checked one at the bottom.
     std::vector<std::string> FFiles;
-    std::map<std::string, std::unique_ptr<TDfmObject>> FLoaded; // nullptr: gives no ancestor
+    std::map<std::string, TDfmTree> FLoaded; // nullptr: gives no ancestor
     std::set<std::string> FLoading;
 };

@@ -356,7 +356,7 @@ void TCheckRunner::CheckForm(const std::string& file, std::optional<std::string>
         }
         text = DecodeText(std::move(bytes), FConfig.FallbackCodepage);
     }
-    std::unique_ptr<TDfmObject> root;
+    TDfmTree root;
     try {
         root = ParseDfm(*text);
     } catch (const EDfmParseError& e) {
@@ -366,6 +366,10 @@ void TCheckRunner::CheckForm(const std::string& file, std::optional<std::string>
         finding.Column = e.Column;
         return;
     }
+    // The tree keeps its own strings: without spelling, the text is of no further use, and a
+    // large form's tree and the check's lists need the room.
+    if (!FSpelling)
+        text.reset();
     if (FConfig.DoTabOrder) {
         std::unique_ptr<TAncestorLoader> ancestors;
         if (forms)

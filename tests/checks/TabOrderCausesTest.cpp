@@ -28,8 +28,9 @@ public:
     const TDfmObject* AncestorOf(const TDfmObject& node) override {
         ++Asked;
         // An inherited form names only its own class; the test knows the ancestor's.
-        const std::string className =
-            node.Kind == dokInline ? node.ClassName : InheritedFrom.at(node.ClassName);
+        const std::string className(node.Kind == dokInline
+                                        ? node.ClassName
+                                        : InheritedFrom.at(std::string(node.ClassName)));
         const auto it = FRoots.find(className);
         return it == FRoots.end() ? nullptr : it->second->Children.front().get();
     }
@@ -37,7 +38,7 @@ public:
     int Asked = 0;
 
 private:
-    std::map<std::string, std::unique_ptr<TDfmObject>> FRoots;
+    std::map<std::string, TDfmTree> FRoots;
 };
 
 struct TSeen {

@@ -30,7 +30,7 @@ std::string PanelForm(const std::vector<TControl>& controls) {
 }
 
 struct TResult {
-    std::unique_ptr<TDfmObject> Root;
+    TDfmTree Root;
     std::vector<TFinding> Findings;
 };
 
@@ -392,10 +392,9 @@ TEST(TabOrder, AMillionLevelTreeIsWalkedWithoutRecursion) {
     for (const char* name : {"A", "B"}) {
         auto control = std::make_unique<TDfmObject>();
         control->Name = name;
-        auto tabOrder = std::make_unique<TDfmProp>();
-        tabOrder->Name = "TabOrder";
-        tabOrder->Value = "3";
-        control->Props.push_back(std::move(tabOrder));
+        TDfmProp& tabOrder = control->Props.emplace_back();
+        tabOrder.Name = "TabOrder";
+        tabOrder.Value = "3";
         node->Children.push_back(std::move(control));
     }
     TFindingList findings;

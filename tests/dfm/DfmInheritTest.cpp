@@ -14,13 +14,13 @@ class TAncestors : public TAncestorSource {
 public:
     void Add(const std::string& text) {
         auto root = ParseDfm(text);
-        const std::string className = root->Children.front()->ClassName;
+        const std::string className(root->Children.front()->ClassName);
         FForms[className] = std::move(root);
     }
     const TDfmObject* AncestorOf(const TDfmObject& node) override {
-        Asked.push_back(node.Name);
-        const std::string className =
-            node.Kind == dokInline ? node.ClassName : Bases[node.ClassName];
+        Asked.emplace_back(node.Name);
+        const std::string className(node.Kind == dokInline ? node.ClassName
+                                                           : Bases[std::string(node.ClassName)]);
         const auto it = FForms.find(className);
         return it == FForms.end() ? nullptr : it->second->Children.front().get();
     }
@@ -28,7 +28,7 @@ public:
     std::vector<std::string> Asked;
 
 private:
-    std::map<std::string, std::unique_ptr<TDfmObject>> FForms;
+    std::map<std::string, TDfmTree> FForms;
 };
 
 const TDfmObject& Child(const TDfmObject& node, const std::string& name) {
@@ -42,7 +42,7 @@ const TDfmObject& Child(const TDfmObject& node, const std::string& name) {
 std::vector<std::string> Names(const TDfmObject& node) {
     std::vector<std::string> names;
     for (const auto& child : node.Children)
-        names.push_back(child->Name);
+        names.emplace_back(child->Name);
     return names;
 }
 
@@ -85,6 +85,28 @@ TEST(DfmInherit, CopyKeepsEverythingAndOwnsItself) {
     EXPECT_EQ(edB.GetInt("Top", 0), 40);
     EXPECT_EQ(edB.Parent->Name, "pnl");
     EXPECT_NE(&edB, &Child(Child(*root->Children[0], "pnl"), "edB"));
+}
+
+TEST(DfmInherit, CopyOutlivesItsSource) {
+    auto root = ParseDfm("object F: TForm\n"
+                         "  Caption = 'It''s here'\n"
+                         "  object lb: TListBox\n"
+                         "    Items.Strings = (\n"
+                         "      'One'\n"
+                         "      'Two')\n"
+                         "  end\n"
+                         "end\n");
+    const auto copy = CopyDfmTree(*root->Children.at(0));
+    root.reset();
+    EXPECT_EQ(copy->Name, "F");
+    EXPECT_EQ(copy->ClassName, "TForm");
+    EXPECT_EQ(copy->GetStr("Caption", ""), "It's here");
+    const TDfmProp* items = copy->Children.at(0)->FindProp("Items.Strings");
+    ASSERT_NE(items, nullptr);
+    std::vector<std::pair<std::string, int64_t>> lines;
+    for (const TDfmListItem& item : items->Items())
+        lines.emplace_back(item.Text, item.Line);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, int64_t>>{{"One", 5}, {"Two", 6}}));
 }
 
 TEST(DfmInherit, FindsInheritedAndInlineObjects) {

@@ -26,18 +26,22 @@ const TDfmObject& OnlyForm(const TDfmObject& root) {
     return *root.Children.at(0);
 }
 
-// The single property of a form "object F: T / Name = value / end".
-TDfmProp PropOf(const std::string& assignment) {
-    const auto root = ParseDfm("object F: T\n" + assignment + "\nend\n");
-    const TDfmObject& form = OnlyForm(*root);
-    EXPECT_EQ(form.Props.size(), 1u) << assignment;
-    return *form.Props.at(0);
+// The single property of a form "object F: T / Name = value / end", with the tree that keeps its
+// strings.
+struct TOneProp {
+    TDfmTree Root;
+    const TDfmProp& Prop() const { return OnlyForm(*Root).Props.at(0); }
+};
+TOneProp PropOf(const std::string& assignment) {
+    TOneProp parsed{ParseDfm("object F: T\n" + assignment + "\nend\n")};
+    EXPECT_EQ(OnlyForm(*parsed.Root).Props.size(), 1u) << assignment;
+    return parsed;
 }
 
 using TItemLines = std::vector<std::pair<std::string, int64_t>>;
 TItemLines ItemLines(const TDfmProp& prop) {
     TItemLines result;
-    for (const TDfmListItem& item : prop.Items)
+    for (const TDfmListItem& item : prop.Items())
         result.emplace_back(item.Text, item.Line);
     return result;
 }
@@ -50,9 +54,11 @@ std::string Fixture(const std::string& name) {
 std::vector<std::string> PropsOf(const std::string& properties) {
     const auto root = ParseDfm("object F: T\n" + properties + "\nend\n");
     std::vector<std::string> props;
-    for (const auto& prop : OnlyForm(*root).Props)
-        props.push_back(prop->Name + "=" +
-                        (prop->Kind == pkString ? "'" + prop->Value + "'" : prop->Value));
+    for (const TDfmProp& prop : OnlyForm(*root).Props) {
+        const std::string value(prop.Value);
+        props.push_back(std::string(prop.Name) + "=" +
+                        (prop.Kind == pkString ? "'" + value + "'" : value));
+    }
     return props;
 }
 
@@ -106,10 +112,10 @@ TEST(DfmParser, BuildsTheTreeUnderASyntheticRoot) {
     EXPECT_EQ(form.Line, 1);
     EXPECT_EQ(form.Parent, root.get());
     ASSERT_EQ(form.Props.size(), 2u);
-    EXPECT_EQ(form.Props[0]->Name, "Left");
-    EXPECT_EQ(form.Props[0]->Line, 2);
-    EXPECT_EQ(form.Props[1]->Name, "Top");
-    EXPECT_EQ(form.Props[1]->Line, 8);
+    EXPECT_EQ(form.Props[0].Name, "Left");
+    EXPECT_EQ(form.Props[0].Line, 2);
+    EXPECT_EQ(form.Props[1].Name, "Top");
+    EXPECT_EQ(form.Props[1].Line, 8);
 
     ASSERT_EQ(form.Children.size(), 1u);
     const TDfmObject& panel = *form.Children[0];
@@ -201,7 +207,7 @@ TEST(DfmParser, ObjectsKnowTheColumnOfTheirKeyword) {
 
 // Each decoded byte of a string value is found where the text writes it: quoted runs byte for
 // byte, a doubled quote at its first quote, a character code at its "#", strings joined with "+"
-// on their own lines.
+// on their own lines, a value on the line after its name.
 TEST(DfmParser, PlacesTheBytesOfAStringValueInTheText) {
     const std::string text = "object F: T\n"
                              "  Caption = 'It''s'#13#10'\xC3\x9C"
@@ -209,10 +215,13 @@ TEST(DfmParser, PlacesTheBytesOfAStringValueInTheText) {
                              "    ' stra\xC3\x9F"
                              "e'\n"
                              "  Hint = #220'ber'\n"
+                             "  HelpKeyword =\n"
+                             "    'below'\n"
                              "end\n";
     const auto root = ParseDfm(text);
-    const TDfmProp& caption = *OnlyForm(*root).Props.at(0);
-    const TDfmProp& hint = *OnlyForm(*root).Props.at(1);
+    const TDfmProp& caption = OnlyForm(*root).Props.at(0);
+    const TDfmProp& hint = OnlyForm(*root).Props.at(1);
+    const TDfmProp& keyword = OnlyForm(*root).Props.at(2);
     ASSERT_EQ(caption.Value, "It's\r\n\xC3\x9C"
                              "ber stra\xC3\x9F"
                              "e");
@@ -224,14 +233,19 @@ TEST(DfmParser, PlacesTheBytesOfAStringValueInTheText) {
     } cases[] = {
         {&caption, 0, 2, 14}, {&caption, 2, 2, 16}, {&caption, 3, 2, 18}, {&caption, 4, 2, 20},
         {&caption, 5, 2, 23}, {&caption, 6, 2, 27}, {&caption, 8, 2, 28}, {&caption, 11, 3, 6},
-        {&caption, 12, 3, 7}, {&hint, 0, 4, 10},    {&hint, 2, 4, 15},
+        {&caption, 12, 3, 7}, {&hint, 0, 4, 10},    {&hint, 2, 4, 15},    {&keyword, 0, 6, 6},
+        {&keyword, 4, 6, 10},
     };
     for (const auto& c : cases) {
-        const TDfmTextPlace place =
-            PlaceInStringValue(text, c.Prop->ValuePos, c.Prop->ValueLine, c.Offset);
+        const TDfmTextPlace value = StringValuePlace(text, *c.Prop);
+        const TDfmTextPlace place = PlaceInStringValue(text, value.Pos, value.Line, c.Offset);
         EXPECT_EQ(place.Line, c.Line) << c.Prop->Name << " " << c.Offset;
         EXPECT_EQ(ColumnAt(text, place.Pos), c.Column) << c.Prop->Name << " " << c.Offset;
     }
+    // In a text that is not the one parsed, the value is placed at its name.
+    const TDfmTextPlace elsewhere = StringValuePlace("", keyword);
+    EXPECT_EQ(elsewhere.Line, 5);
+    EXPECT_EQ(elsewhere.Pos, keyword.Pos);
 }
 
 TEST(DfmParser, ReadsEveryFormOfObjectHeader) {
@@ -269,7 +283,7 @@ TEST(DfmParser, ReadsEveryFormOfObjectHeader) {
     }
     EXPECT_EQ(form.Children[5]->Line, 12);
     ASSERT_EQ(form.Children[5]->Props.size(), 1u);
-    EXPECT_EQ(form.Children[5]->Props[0]->Name, "Caption");
+    EXPECT_EQ(form.Children[5]->Props[0].Name, "Caption");
     // The keyword is kept; nothing is merged by the parser.
     EXPECT_EQ(form.Kind, dokInherited);
     const std::vector<TDfmObjectKind> kinds{dokInherited, dokInline, dokInherited, dokInherited,
@@ -287,12 +301,12 @@ TEST(DfmParser, PropertyValuesReadAsNumbersAndBooleans) {
     const auto root = ParseDfm("object F: T\n  Left = 12\n  Top = -7\n  Width = $10\n"
                                "  Height = '12x'\n  Visible = TRUE\n  TabStop = 1\nend\n");
     const TDfmObject& form = OnlyForm(*root);
-    EXPECT_EQ(form.Props[0]->AsInt(-1), 12);
-    EXPECT_EQ(form.Props[1]->AsInt(-1), -7);
-    EXPECT_EQ(form.Props[2]->AsInt(-1), 16);
-    EXPECT_EQ(form.Props[3]->AsInt(-1), -1);
-    EXPECT_TRUE(form.Props[4]->AsBool());
-    EXPECT_FALSE(form.Props[5]->AsBool());
+    EXPECT_EQ(form.Props[0].AsInt(-1), 12);
+    EXPECT_EQ(form.Props[1].AsInt(-1), -7);
+    EXPECT_EQ(form.Props[2].AsInt(-1), 16);
+    EXPECT_EQ(form.Props[3].AsInt(-1), -1);
+    EXPECT_TRUE(form.Props[4].AsBool());
+    EXPECT_FALSE(form.Props[5].AsBool());
     // Short plain decimals take a fast way; its edges agree with the general one.
     const std::pair<const char*, int> cases[] = {
         {"0", 0},
@@ -360,21 +374,23 @@ TEST(DfmParser, KeepsEachKindOfValue) {
         {"Widths = (64 120 80)", pkList, ""},
     };
     for (const auto& c : cases) {
-        const TDfmProp prop = PropOf(c.Assignment);
+        const TOneProp parsed = PropOf(c.Assignment);
+        const TDfmProp& prop = parsed.Prop();
         EXPECT_EQ(prop.Kind, c.Kind) << c.Assignment;
         EXPECT_EQ(prop.Value, c.Value) << c.Assignment;
-        EXPECT_TRUE(prop.Items.empty()) << c.Assignment;
+        EXPECT_TRUE(prop.Items().empty()) << c.Assignment;
     }
 }
 
 TEST(DfmParser, ListItemsJoinContinuationsAndRememberTheirFirstLine) {
-    const TDfmProp prop = PropOf("Items.Strings = (\n"
-                                 "  'One'\n"
-                                 "  'Two' +\n"
-                                 "  ' and more'\n"
-                                 "  5 ident\n"
-                                 "  'x' + y\n"
-                                 "  #65)");
+    const TOneProp parsed = PropOf("Items.Strings = (\n"
+                                   "  'One'\n"
+                                   "  'Two' +\n"
+                                   "  ' and more'\n"
+                                   "  5 ident\n"
+                                   "  'x' + y\n"
+                                   "  #65)");
+    const TDfmProp& prop = parsed.Prop();
     EXPECT_EQ(prop.Kind, pkList);
     EXPECT_EQ(prop.Value, "");
     EXPECT_EQ(ItemLines(prop), (TItemLines{{"One", 3}, {"Two and more", 4}, {"xy", 7}, {"A", 8}}));
@@ -398,8 +414,8 @@ TEST(DfmParser, CollectionItemsBecomeChildrenAmongTheObjects) {
                                "end\n");
     const TDfmObject& grid = OnlyForm(*root);
     ASSERT_EQ(grid.Props.size(), 1u);
-    EXPECT_EQ(grid.Props[0]->Name, "Columns");
-    EXPECT_EQ(grid.Props[0]->Value, "");
+    EXPECT_EQ(grid.Props[0].Name, "Columns");
+    EXPECT_EQ(grid.Props[0].Value, "");
     ASSERT_EQ(grid.Children.size(), 4u);
     EXPECT_EQ(grid.Children[0]->Name, "Before");
     EXPECT_EQ(grid.Children[3]->Name, "After");
@@ -410,11 +426,11 @@ TEST(DfmParser, CollectionItemsBecomeChildrenAmongTheObjects) {
         EXPECT_TRUE(item.IsCollectionItem);
         EXPECT_EQ(item.Parent, &grid);
         ASSERT_EQ(item.Props.size(), 1u);
-        EXPECT_EQ(item.Props[0]->Name, "Caption");
+        EXPECT_EQ(item.Props[0].Name, "Caption");
     }
     EXPECT_EQ(grid.Children[1]->Line, 5);
     EXPECT_EQ(grid.Children[2]->Line, 8);
-    EXPECT_EQ(grid.Children[1]->Props[0]->Value, "A");
+    EXPECT_EQ(grid.Children[1]->Props[0].Value, "A");
     ASSERT_EQ(grid.Children[2]->Children.size(), 1u);
     EXPECT_EQ(grid.Children[2]->Children[0]->Parent, grid.Children[2].get());
 }
@@ -431,7 +447,7 @@ TEST(DfmParser, LinesAfterABinaryBlockCountItsLines) {
                                "    0C0D}\n"
                                "  Left = 1\n"
                                "end");
-    EXPECT_EQ(OnlyForm(*root).Props[1]->Line, 5);
+    EXPECT_EQ(OnlyForm(*root).Props[1].Line, 5);
 }
 
 TEST(DfmLookup, FindPropIgnoresCaseAndTakesTheFirst) {
@@ -490,10 +506,9 @@ TEST(DfmLookup, GetIntReadsTheIntegerFormsAndFallsBackOnAnythingElse) {
     };
     for (const auto& c : cases) {
         TDfmObject node;
-        auto prop = std::make_unique<TDfmProp>();
-        prop->Name = "Left";
-        prop->Value = c.Value;
-        node.Props.push_back(std::move(prop));
+        TDfmProp& prop = node.Props.emplace_back();
+        prop.Name = "Left";
+        prop.Value = c.Value;
         EXPECT_EQ(node.GetInt("Left", 99), c.Expected) << "\"" << c.Value << "\"";
     }
     EXPECT_EQ(TDfmObject().GetInt("Left", -7), -7);
@@ -598,7 +613,7 @@ TEST(DfmFixtures, PageControlWithGridCollectionsAndBinaryData) {
               (TItemLines{{"Austria", 116}, {"Czech Republic", 117}, {"Hungary", 119}}));
     const TDfmProp* widths = details.Children[4]->FindProp("ColWidths");
     EXPECT_EQ(widths->Kind, pkList);
-    EXPECT_TRUE(widths->Items.empty());
+    EXPECT_TRUE(widths->Items().empty());
     EXPECT_EQ(form.Children[1]->Children.size(), 2u) << "status bar panels";
 }
 
