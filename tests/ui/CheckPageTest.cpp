@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <filesystem>
@@ -362,6 +364,43 @@ private slots:
         folderPage.SetProject(*FDir / "Address Book/", FNoFiles, FNoCollected);
         QCOMPARE(folderPage.SuggestedExportName(),
                  *FDir / "Address Book/Address Book-Spelling.csv");
+    }
+
+    // The save dialog asks before it replaces a file: No keeps the file and the dialog open,
+    // Yes exports over it.
+    void ExportAsksBeforeReplacingAFile() {
+        TfrmTabOrderCheck page;
+        OpenProject(page, FNoCollected);
+        page.Model().Append({Warning("/p/a.dfm", 1)});
+        const std::string existing = *FDir / "old.csv";
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            WriteTestFile(existing, "keep me");
+            int accepts = 0;
+            QTimer chooser;
+            QObject::connect(&chooser, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                if (accepts++ == 0) {
+                    dialog->selectFile(QString::fromStdString(existing));
+                    static_cast<QDialog*>(dialog)->accept();
+                } else {
+                    dialog->reject();
+                }
+            });
+            chooser.start(5);
+            const QStringList messages = AnswerMessageBoxes([&] { page.btnExportClick(); }, answer);
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages.first().contains("old.csv already exists"),
+                     qPrintable(messages.first()));
+            const std::string content = ReadTestFile(existing);
+            if (answer == QMessageBox::No) {
+                QCOMPARE(content, std::string("keep me"));
+                QCOMPARE(accepts, 2);
+            } else {
+                QVERIFY2(content.find("a.dfm") != std::string::npos, content.c_str());
+            }
+        }
     }
 
     void AnEmptyListSaysWhy() {
