@@ -80,7 +80,37 @@ TIdentifierCounts::TIdentifierCounts() {
 }
 
 void TIdentifierCounts::AddSource(std::string_view text) {
-    ForEachCodeIdentifier(text, [this](std::string_view identifier) { Add(identifier); });
+    const TTextFragmentEvent onComment = [this](TTextKind, int64_t, const std::string& comment,
+                                                std::string_view) { AddCommentWords(comment); };
+    ForEachCodeIdentifier(
+        text, [this](std::string_view identifier) { Add(identifier); }, &onComment);
+}
+
+// Runs of ASCII letters and apostrophes, without a final "'s"; shorter words are not spelled
+// anyway.
+void TIdentifierCounts::AddCommentWords(std::string_view comment) {
+    auto isWordByte = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'';
+    };
+    std::string word;
+    for (size_t pos = 0; pos < comment.size();) {
+        if (!isWordByte(comment[pos])) {
+            ++pos;
+            continue;
+        }
+        const size_t start = pos;
+        while (pos < comment.size() && isWordByte(comment[pos]))
+            ++pos;
+        std::string_view run = comment.substr(start, pos - start);
+        if (run.ends_with("'s"))
+            run.remove_suffix(2);
+        if (run.size() < 3)
+            continue;
+        word.assign(run);
+        for (char& c : word)
+            c = static_cast<char>(c | 0x20);
+        ++FCommentWords[word];
+    }
 }
 
 void TIdentifierCounts::AddForm(std::string_view text) {
@@ -103,10 +133,12 @@ void TIdentifierCounts::Add(std::string_view identifier, int count) {
 void TIdentifierCounts::Merge(const TIdentifierCounts& other) {
     for (const auto& [identifier, count] : other.FCounts)
         Add(identifier, count);
+    for (const auto& [word, count] : other.FCommentWords)
+        FCommentWords[word] += count;
 }
 
 TProjectVocabulary::TProjectVocabulary(TIdentifierCounts counts)
-    : FIdentifiers(counts.TakeCounts()) {
+    : FCommentWords(counts.TakeCommentWords()), FIdentifiers(counts.TakeCounts()) {
     TIdentifierCounts::TCounts partCounts;
     partCounts.reserve(FIdentifiers.size());
     std::string lower;
@@ -135,4 +167,9 @@ TProjectVocabulary::TProjectVocabulary(TIdentifierCounts counts)
 
 bool TProjectVocabulary::Knows(std::string_view word) const {
     return FIdentifiers.contains(word) || FParts.contains(AsciiLower(word));
+}
+
+bool TProjectVocabulary::IsCommentHabit(std::string_view word) const {
+    const auto found = FCommentWords.find(AsciiLower(word));
+    return found != FCommentWords.end() && found->second >= 3;
 }

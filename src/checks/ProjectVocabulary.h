@@ -17,6 +17,7 @@ public:
     TIdentifierCounts();
     // The identifiers of a source's code (see ForEachCodeIdentifier).
     void AddSource(std::string_view text);
+    // Also counts the words of its comments, in ASCII lower case (see CommentWords).
     // The component and class names of a text form (object Name: TClass lines).
     void AddForm(std::string_view text);
     void Add(std::string_view identifier, int count = 1);
@@ -26,9 +27,16 @@ public:
     const TCounts& Counts() const { return FCounts; }
     // Leaves this empty.
     TCounts TakeCounts() { return std::move(FCounts); }
+    // The words of three letters or more that the sources' comments are written in, in ASCII
+    // lower case, with how often each occurs.
+    const TCounts& CommentWords() const { return FCommentWords; }
+    TCounts TakeCommentWords() { return std::move(FCommentWords); }
 
 private:
+    void AddCommentWords(std::string_view comment);
+
     TCounts FCounts;
+    TCounts FCommentWords;
 };
 
 class TProjectVocabulary {
@@ -43,8 +51,12 @@ public:
     bool Knows(std::string_view word) const;
     // The distinct words held: identifiers and the parts not already among them.
     int Count() const { return FCount; }
+    // A word the project's comments use three times or more, letter case ignored: a term of
+    // the project's field (decle, changeline), or a misspelling made a habit.
+    bool IsCommentHabit(std::string_view word) const;
 
 private:
+    TIdentifierCounts::TCounts FCommentWords;
     TIdentifierCounts::TCounts FIdentifiers;
     // In ASCII lower case.
     TStringSet FParts;

@@ -319,12 +319,14 @@ void ScanSource(std::string_view text, const TScanOptions& options,
     TScanner(text, options, onFragment).Run();
 }
 
-void ForEachCodeIdentifier(std::string_view text, const TIdentifierEvent& onIdentifier) {
+void ForEachCodeIdentifier(std::string_view text, const TIdentifierEvent& onIdentifier,
+                           const TTextFragmentEvent* onComment) {
     TScanOptions options;
-    options.CheckComments = false;
+    options.CheckComments = onComment != nullptr;
     options.CheckStrings = false;
-    const TTextFragmentEvent none = [](TTextKind, int, const std::string&, std::string_view) {};
-    TScanner(text, options, none, &onIdentifier).Run();
+    options.SkipCodeLikeComments = false;
+    const TTextFragmentEvent none = [](TTextKind, int64_t, const std::string&, std::string_view) {};
+    TScanner(text, options, onComment ? *onComment : none, &onIdentifier).Run();
 }
 
 std::string StripFormatting(std::string_view s) {

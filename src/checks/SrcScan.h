@@ -32,8 +32,10 @@ void ScanSource(std::string_view text, const TScanOptions& options,
 using TIdentifierEvent = std::function<void(std::string_view identifier)>;
 
 // Calls onIdentifier for each identifier of the code: comments, literals and the paths of
-// include directives are left out, numbers too; the names in preprocessor lines are code.
-void ForEachCodeIdentifier(std::string_view text, const TIdentifierEvent& onIdentifier);
+// include directives are left out, numbers too; the names in preprocessor lines are code. With
+// onComment, also calls it for each comment fragment, as ScanSource does.
+void ForEachCodeIdentifier(std::string_view text, const TIdentifierEvent& onIdentifier,
+                           const TTextFragmentEvent* onComment = nullptr);
 
 // Replaces each printf-style format specifier, then each backslash escape, by one blank, so that
 // neither %d nor \n sticks to a word. A backslash that starts no C escape stays, as does the

@@ -167,8 +167,9 @@ public:
     void Fragment(TTextKind kind, int64_t line, std::string text, std::string_view raw) {
         const bool suppression =
             kind == tkComment && text.find(SuppressionPrefix) != std::string::npos;
-        const bool continuesComment =
-            kind == tkComment && !FComment.empty() && FComment.back().Line + 1 >= line;
+        const bool continuesComment = kind == tkComment && !FComment.empty() &&
+                                      FComment.back().Line + 1 >= line &&
+                                      FComment.size() < MaxCommentLines;
         // The comment before a suppression is spelled without it.
         if (!continuesComment || suppression)
             FlushComment();
@@ -199,6 +200,10 @@ public:
     }
 
 private:
+    // A comment's language is judged on at most this many lines at a time: enough to tell, and
+    // a file that is one endless comment is not held whole.
+    static constexpr size_t MaxCommentLines = 200;
+
     struct TCommentLine {
         int64_t Line;
         std::string Text;
@@ -258,7 +263,7 @@ private:
     TFindingList& FFindings;
     std::vector<TCommentLine> FComment;
     TWordSet FFileWords;
-    std::set<int> FIgnoredLines;
+    std::set<int64_t> FIgnoredLines;
     TSourceSpelling FResult;
 };
 
@@ -291,17 +296,20 @@ TSourceSpelling SpellSourceTexts(std::string_view text, const std::string& fileN
 }
 
 namespace {
-// A name inside a sentence, or words run together, unless a slip of the keyboard away from a
-// known word: then it is more likely a typo than anything else.
+// A name inside a sentence, a word the project's comments use again and again, or words run
+// together, unless a slip of the keyboard away from a known word: then it is more likely a typo
+// than anything else.
 bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& word,
-                    TSpellChecker& speller) {
+                    const TSpellingTools& tools) {
+    TSpellChecker& speller = tools.Speller;
     const TKnowsWords knows = [&speller](const std::vector<std::string>& words) {
         return speller.Knows(words);
     };
     auto oneSlip = [&] {
         return speller.Remember("slip " + word, [&] { return IsOneSlipFromKnown(word, knows); });
     };
-    if (IsNameInSentence(text, offset, word))
+    if (IsNameInSentence(text, offset, word) ||
+        (tools.Vocabulary && tools.Vocabulary->IsCommentHabit(word)))
         return !oneSlip();
     return speller.Remember("run-together " + word, [&] {
         return IsRunTogether(word, knows) && !IsOneSlipFromKnown(word, knows) &&
@@ -326,7 +334,7 @@ void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const s
         if (fileWords && fileWords->Contains(word))
             continue;
         const size_t offset = offsets[static_cast<size_t>(i)];
-        if (IsLikelyNoTypo(text, offset, word, tools.Speller))
+        if (IsLikelyNoTypo(text, offset, word, tools))
             continue;
         const TTextPlace place = placeOf(offset);
         TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, place.Line, context,

@@ -60,4 +60,21 @@ TEST(ProjectVocabulary, MergedCountsAddUp) {
     EXPECT_TRUE(TProjectVocabulary(first).Knows("rinex"));
 }
 
+// Comment words are counted in any letter case, across merged files; code, literals and words
+// shorter than three letters are not comment words.
+TEST(ProjectVocabulary, WordsTheCommentsUseThreeTimesAreHabits) {
+    TIdentifierCounts first;
+    first.AddSource("// Decle one\n/* a decle,\n   two DECLE's */ int decles = 0;\n"
+                    "f(\"changeline changeline changeline\"); // ab ab ab changeline");
+    TIdentifierCounts second;
+    second.AddSource("// the changeline again\n// changeline\n");
+    EXPECT_TRUE(TProjectVocabulary(first).IsCommentHabit("decle"));
+    EXPECT_TRUE(TProjectVocabulary(first).IsCommentHabit("Decle"));
+    EXPECT_FALSE(TProjectVocabulary(first).IsCommentHabit("decles"));
+    EXPECT_FALSE(TProjectVocabulary(first).IsCommentHabit("changeline"));
+    EXPECT_FALSE(TProjectVocabulary(first).IsCommentHabit("ab"));
+    first.Merge(second);
+    EXPECT_TRUE(TProjectVocabulary(first).IsCommentHabit("changeline"));
+}
+
 } // namespace

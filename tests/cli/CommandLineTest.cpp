@@ -132,9 +132,9 @@ TEST_F(CommandLineTest, WordsListsEachUnknownWordOnceMostFrequentFirst) {
                         "0 file\n");
     // The baseline leaves out what it recorded, as it does for findings.
     EXPECT_EQ(Check({"words", "--spell", "--write-baseline", "base.json"}).ExitCode, 1);
-    WriteTestFile(project + "/c.cpp", "// a rinex more\n");
+    WriteTestFile(project + "/c.cpp", "// a wordz more\n");
     const TProcessResult later = Check({"words", "--words", "--baseline", "base.json"});
-    EXPECT_EQ(later.Stdout, "1 rinex " + project + "/c.cpp(1)\n");
+    EXPECT_EQ(later.Stdout, "1 wordz " + project + "/c.cpp(1)\n");
 }
 
 TEST_F(CommandLineTest, ProjectSettingsAreReadNeverWrittenAndNamed) {

@@ -277,6 +277,8 @@ TEST_F(SpellingTest, WordsOfTheProjectsCodeAreKnownWhileTheOptionIsOn) {
 }
 
 TEST_F(SpellingTest, CommentsInAnotherLanguageAreCountedNotSpelled) {
+    // Words the comments repeat are the vocabulary's business, not this test's.
+    FConfig.Spelling.ProjectVocabulary = false;
     WriteTestFile(FDir / "dict/function-words.txt", "# test\nen the and of\nnl de het een van\n");
     WriteTestFile(FDir / "a.cpp", "// de fille van de tellr\n\n"
                                   "/* de fille\n   van de */\n\n"
@@ -285,7 +287,7 @@ TEST_F(SpellingTest, CommentsInAnotherLanguageAreCountedNotSpelled) {
     const TRunTotals totals = Run({FDir / "a.cpp"});
     // Comment lines apart are judged apart; so is English with as many foreign words.
     EXPECT_EQ(Words(), (std::vector<std::string>{"wordz", "van", "fille", "van"}));
-    EXPECT_EQ(totals.LogLines()[1], "Comments in another language, not spelled: 2");
+    EXPECT_EQ(totals.LogLines()[0], "Comments in another language, not spelled: 2");
 }
 
 TEST_F(SpellingTest, OneTokenLiteralsAndPathsAreNoProse) {
