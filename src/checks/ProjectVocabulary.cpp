@@ -43,6 +43,21 @@ template <typename TOnPart> void SplitIdentifier(std::string_view identifier, TO
     finish(identifier.size());
 }
 
+// Calls onRun with each longest run of the bytes of text that isInRun takes.
+template <typename TIsInRun, typename TOnRun>
+void ForEachRun(std::string_view text, TIsInRun isInRun, TOnRun onRun) {
+    for (size_t pos = 0; pos < text.size();) {
+        if (!isInRun(text[pos])) {
+            ++pos;
+            continue;
+        }
+        const size_t start = pos;
+        while (pos < text.size() && isInRun(text[pos]))
+            ++pos;
+        onRun(text.substr(start, pos - start));
+    }
+}
+
 // The names after object, inherited and inline: "object btnOpen: TButton", "inherited
 // frmBase: TfrmBase", "object TPanel" (no name), "object Item [2]: TItem".
 void AddObjectLine(std::string_view line, TIdentifierCounts& counts) {
@@ -59,17 +74,10 @@ void AddObjectLine(std::string_view line, TIdentifierCounts& counts) {
         }
     if (!objectLine)
         return;
-    for (pos = 0; pos < line.size();) {
-        if (!IsNameByte(line[pos])) {
-            ++pos;
-            continue;
-        }
-        const size_t start = pos;
-        while (pos < line.size() && IsNameByte(line[pos]))
-            ++pos;
-        if (line[start] < '0' || line[start] > '9')
-            counts.Add(line.substr(start, pos - start));
-    }
+    ForEachRun(line, IsNameByte, [&counts](std::string_view name) {
+        if (name[0] < '0' || name[0] > '9')
+            counts.Add(name);
+    });
 }
 
 } // namespace
@@ -93,24 +101,16 @@ void TIdentifierCounts::AddCommentWords(std::string_view comment) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'';
     };
     std::string word;
-    for (size_t pos = 0; pos < comment.size();) {
-        if (!isWordByte(comment[pos])) {
-            ++pos;
-            continue;
-        }
-        const size_t start = pos;
-        while (pos < comment.size() && isWordByte(comment[pos]))
-            ++pos;
-        std::string_view run = comment.substr(start, pos - start);
+    ForEachRun(comment, isWordByte, [&](std::string_view run) {
         if (run.ends_with("'s"))
             run.remove_suffix(2);
         if (run.size() < 3)
-            continue;
+            return;
         word.assign(run);
         for (char& c : word)
             c = static_cast<char>(c | 0x20);
         ++FCommentWords[word];
-    }
+    });
 }
 
 void TIdentifierCounts::AddForm(std::string_view text) {
