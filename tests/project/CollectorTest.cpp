@@ -182,7 +182,20 @@ private:
     std::vector<int> FHeld;
 };
 
+// The sanitizers' runtime opens a pipe of its own to look at memory before it reports on it, so
+// a run of them with every file slot taken reports faults that are not there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_SANITIZED_BUILD 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define QM_SANITIZED_BUILD 1
+#endif
+
 TEST_F(CollectTest, AFolderThatCannotBeReadIsAFinding) {
+#ifdef QM_SANITIZED_BUILD
+    GTEST_SKIP() << "needs every file slot; the sanitizers need some of their own";
+#endif
     WriteTestFile(FDir / "a/top.cpp", "");
     WriteTestFile(FDir / "a/b/c/deep.cpp", "");
     std::vector<std::string> files;
