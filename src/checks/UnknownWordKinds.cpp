@@ -64,30 +64,68 @@ bool IsRunTogether(std::string_view word, const TKnowsWords& knows) {
     return false;
 }
 
+namespace {
+
+// The letters a hand or an ear puts in place of c, or next to it: the keys around it on a
+// QWERTY keyboard and the letters that sound alike. Vowels stand in for each other anyway.
+std::string_view LettersNear(char c) {
+    static constexpr std::string_view near[26] = {
+        "qwsz",    "vghnp",   "xdfvsk", "serfcxt", "wrsd",  "drtgvcp", "ftyhbvj", "gyujnb", "uojk",
+        "huikmng", "jiolmcq", "kop",    "njkn",    "bhjmm", "ipkl",    "olb",     "wak",    "etdf",
+        "awedxzc", "ryfgd",   "yihj",   "cfgbw",   "qeasv", "zsdcz",   "tugh",    "asxs"};
+    return c >= 'a' && c <= 'z' ? near[c - 'a'] : std::string_view();
+}
+
+constexpr std::string_view Vowels = "aeiouy";
+
+char ToLowerAscii(char c) {
+    return IsUpperAscii(c) ? static_cast<char>(c | 0x20) : c;
+}
+
+} // namespace
+
 bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows) {
     if (!std::all_of(word.begin(), word.end(),
                      [](char c) { return IsLowerAscii(c) || IsUpperAscii(c) || c == '\''; }))
         return true;
     const std::string original(word);
+    const bool capital = IsUpperAscii(original[0]);
     std::vector<std::string> candidates;
-    // A capital at the start stays a capital, so that names in the dictionaries are found too.
-    auto lettersAt = [&](size_t pos) { return pos == 0 && IsUpperAscii(original[0]) ? 'A' : 'a'; };
+    // Only the letters a slip plausibly brings: vowels, a letter doubled, an h (ch, th), keys
+    // next to the letters around the place and letters that sound alike. Asking the
+    // dictionaries about every letter of the alphabet at every place costs three times as much.
+    auto add = [&](std::string candidate, size_t pos) {
+        // A capital at the start stays a capital, so that names in the dictionaries are found.
+        if (pos == 0 && capital)
+            candidate[0] = static_cast<char>(candidate[0] & ~0x20);
+        candidates.push_back(std::move(candidate));
+    };
     for (size_t pos = 0; pos <= original.size(); ++pos) {
-        for (int letter = 0; letter < 26; ++letter) {
-            const char c = static_cast<char>(lettersAt(pos) + letter);
-            candidates.push_back(original.substr(0, pos) + c + original.substr(pos));
-            if (pos < original.size() && original[pos] != c) {
+        const char before = pos > 0 ? ToLowerAscii(original[pos - 1]) : '\0';
+        const char at = pos < original.size() ? ToLowerAscii(original[pos]) : '\0';
+        std::string inserted = std::string(Vowels) + "h";
+        for (const char near : {before, at})
+            if (near != '\0' && near != '\'')
+                inserted += std::string(1, near) + std::string(LettersNear(near));
+        for (size_t k = 0; k < inserted.size(); ++k)
+            if (inserted.find(inserted[k]) == k)
+                add(original.substr(0, pos) + inserted[k] + original.substr(pos), pos);
+        if (pos == original.size())
+            break;
+        std::string replaced = std::string(Vowels) + std::string(LettersNear(at));
+        for (size_t k = 0; k < replaced.size(); ++k)
+            if (replaced[k] != at && replaced.find(replaced[k]) == k) {
                 std::string changed = original;
-                changed[pos] = c;
-                candidates.push_back(std::move(changed));
+                changed[pos] = replaced[k];
+                add(std::move(changed), pos);
             }
-        }
-        if (pos < original.size())
-            candidates.push_back(original.substr(0, pos) + original.substr(pos + 1));
+        add(original.substr(0, pos) + original.substr(pos + 1), pos);
         if (pos + 1 < original.size()) {
             std::string swapped = original;
             std::swap(swapped[pos], swapped[pos + 1]);
-            candidates.push_back(std::move(swapped));
+            swapped[pos] = ToLowerAscii(swapped[pos]);
+            swapped[pos + 1] = ToLowerAscii(swapped[pos + 1]);
+            add(std::move(swapped), pos);
         }
     }
     const std::vector<bool> known = knows(candidates);
