@@ -308,7 +308,7 @@ bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& wor
     auto oneSlip = [&] {
         return speller.Remember("slip " + word, [&] { return IsOneSlipFromKnown(word, knows); });
     };
-    if (IsNameInSentence(text, offset, word) ||
+    if (IsNameInSentence(text, offset, word) || IsAbbreviationLed(word) ||
         (tools.Vocabulary && tools.Vocabulary->IsCommentHabit(word)))
         return !oneSlip();
     return speller.Remember("run-together " + word, [&] {

@@ -47,6 +47,13 @@ bool IsNameInSentence(std::string_view text, size_t offset, std::string_view wor
            before == ',' || static_cast<unsigned char>(before) >= 0x80;
 }
 
+bool IsAbbreviationLed(std::string_view word) {
+    const auto lower = std::find_if(word.begin(), word.end(), IsLowerAscii);
+    return lower != word.end() && lower - word.begin() >= 2 &&
+           std::all_of(word.begin(), lower, IsUpperAscii) &&
+           std::all_of(lower, word.end(), [](char c) { return IsLowerAscii(c) || c == '\''; });
+}
+
 bool IsRunTogether(std::string_view word, const TKnowsWords& knows) {
     word = WithoutPossessive(word);
     constexpr size_t shortest = 3;

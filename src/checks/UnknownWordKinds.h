@@ -17,6 +17,10 @@ using TKnowsWords = std::function<std::vector<bool>(const std::vector<std::strin
 // names. offset is where word stands in text.
 bool IsNameInSentence(std::string_view text, size_t offset, std::string_view word);
 
+// An abbreviation in capitals with lower-case letters after it: a plural or a suffix (NULLs,
+// FIFOing), a word run on (DXbuffer) or a register's half (IXl).
+bool IsAbbreviationLed(std::string_view word);
+
 // Two known words of three letters or more written as one: globalbuffer, headerfile, Homebrew.
 bool IsRunTogether(std::string_view word, const TKnowsWords& knows);
 

@@ -51,6 +51,13 @@ TEST(UnknownWordKinds, NamesStandInsideASentence) {
     }
 }
 
+TEST(UnknownWordKinds, AbbreviationsWithLowerCaseAfterThem) {
+    for (const char* word : {"NULLs", "FIFOing", "DXbuffer", "IXl"})
+        EXPECT_TRUE(IsAbbreviationLed(word)) << word;
+    for (const char* word : {"Buffer", "NULL", "buffer", "DXbuffer2", "XmlParser", "aBC"})
+        EXPECT_FALSE(IsAbbreviationLed(word)) << word;
+}
+
 TEST(UnknownWordKinds, RunTogetherWordsAreTwoKnownWordsOfThreeLettersOrMore) {
     const TFakeDictionary dictionary;
     for (const char* word : {"globalbuffer", "headerfile", "Headerfile", "publically"})
