@@ -91,13 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         .write(text.data(), static_cast<std::streamsize>(text.size()));
     const TCollectOptions options{{"cpp", "h", "dfm"}, "cp1250"};
     const TCollection collection = Collect(project, options);
-    // Whichever file a group names next must not be the one an earlier input left behind.
-    ::unlink(project.c_str());
+    // Checked while the project file is still there: a project may list itself.
     std::unordered_set<std::string> seen;
     for (const std::string& file : collection.Files) {
         Require(FileExists(file));
         Require(seen.insert(file).second);
     }
     Require(collection.NoEntries.empty() || collection.Files.empty());
+    // Whichever file a group names next must not be the one an earlier input left behind.
+    ::unlink(project.c_str());
     return 0;
 }
