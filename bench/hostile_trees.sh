@@ -91,7 +91,7 @@ done
 # Inputs whose cost once grew with the square of their size, each at two sizes: the time of the
 # larger should be about four times that of the smaller at most (linear: twice).
 python3 - "$work" <<'PY'
-import os, sys
+import os, random, string, sys
 root = sys.argv[1]
 def write(name, text):
     folder = os.path.join(root, "grow", os.path.dirname(name))
@@ -104,10 +104,15 @@ for size in (512 * 1024, 2 * 1024 * 1024):
     write("fmt%d/a.cpp" % size, 'const char* s = "%' + "0" * size + '";\n')
 for size in (800_000, 3_200_000):
     write("apo%d/a.cpp" % size, "// " + "ab\u2019" * (size // 3) + "\n")
+random.seed(1)
+for size in (20_000, 80_000):
+    letters = "".join(random.choice(string.ascii_lowercase) for _ in range(size))
+    write("long%d/a.cpp" % size, "// the " + letters + " here\n")
 PY
 for size in 400000 1600000; do run "XML references, $size chars" --check "$work/grow/amp$size/P.cbproj"; done
 for size in 524288 2097152; do run "format literal, $size chars" --check "$work/grow/fmt$size" --spell; done
 for size in 800000 3200000; do run "apostrophe word, $size chars" --check "$work/grow/apo$size" --spell; done
+for size in 20000 80000; do run "unknown word of $size letters" --check "$work/grow/long$size" --spell; done
 
 # Peak memory that once grew far faster than the input, each at two sizes: a form with one huge
 # run of properties (target: at most 4 times the file), a source with a finding on every line

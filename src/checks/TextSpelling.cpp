@@ -301,6 +301,11 @@ namespace {
 // than anything else.
 bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& word,
                     const TSpellingTools& tools) {
+    // The guesses ask about spellings that grow with the square of the word's length; no word of
+    // a dictionary is this long, so a longer one is reported as it is.
+    constexpr size_t longestGuessed = 48;
+    if (word.size() > longestGuessed)
+        return false;
     TSpellChecker& speller = tools.Speller;
     const TKnowsWords knows = [&speller](const std::vector<std::string>& words) {
         return speller.Knows(words);
