@@ -173,3 +173,8 @@ bool TProjectVocabulary::IsCommentHabit(std::string_view word) const {
     const auto found = FCommentWords.find(AsciiLower(word));
     return found != FCommentWords.end() && found->second >= 3;
 }
+
+bool TProjectVocabulary::Writes(std::string_view word) const {
+    const std::string lower = AsciiLower(word);
+    return FCommentWords.contains(lower) || FParts.contains(lower);
+}

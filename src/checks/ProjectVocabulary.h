@@ -54,6 +54,9 @@ public:
     // A word the project's comments use three times or more, letter case ignored: a term of
     // the project's field (decle, changeline), or a misspelling made a habit.
     bool IsCommentHabit(std::string_view word) const;
+    // A word the project writes, letter case ignored: in its comments, or as a part of
+    // identifiers that occurs at least twice in the code.
+    bool Writes(std::string_view word) const;
 
 private:
     TIdentifierCounts::TCounts FCommentWords;

@@ -494,6 +494,11 @@ std::vector<bool> TSpellChecker::Knows(const std::vector<std::string>& words) {
     return known;
 }
 
+void TSpellChecker::ForgetRemembered() {
+    const std::lock_guard lock(FMutex);
+    FRemembered.clear();
+}
+
 bool TSpellChecker::Remember(const std::string& key, const std::function<bool()>& reach) {
     {
         const std::lock_guard lock(FMutex);

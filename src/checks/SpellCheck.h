@@ -61,6 +61,9 @@ public:
     // A verdict about a word that takes many lookups to reach, reached once per key until the
     // dictionaries or the ignore list change.
     bool Remember(const std::string& key, const std::function<bool()>& reach);
+    // Lets go of the verdicts remembered: for when what they were reached from changes besides
+    // the dictionaries and the ignore list.
+    void ForgetRemembered();
     // Appends the unknown words of text that unknownWords does not hold yet, in text order; with
     // offsets, also the byte offset in text where each of them stands.
     void CheckText(std::string_view text, const TSpellOptions& options, TWordSet& unknownWords,

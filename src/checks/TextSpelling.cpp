@@ -310,8 +310,26 @@ bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& wor
     const TKnowsWords knows = [&speller](const std::vector<std::string>& words) {
         return speller.Knows(words);
     };
+    // A slip is made writing a word the project writes elsewhere: a name or a term of the field
+    // that is a slip away only from a rare word (decle from deckle) is taken as it is. Only the
+    // few neighbours the project writes are then asked of the dictionary.
+    const TProjectVocabulary* vocabulary = tools.Vocabulary;
+    const TKnowsWords knowsProjectWords = [&](const std::vector<std::string>& words) {
+        std::vector<std::string> written;
+        for (const std::string& candidate : words)
+            if (vocabulary->Writes(candidate))
+                written.push_back(candidate);
+        const std::vector<bool> writtenKnown = knows(written);
+        std::vector<bool> known(words.size());
+        for (size_t i = 0, next = 0; i < words.size() && next < written.size(); ++i)
+            if (words[i] == written[next])
+                known[i] = writtenKnown[next++];
+        return known;
+    };
     auto oneSlip = [&] {
-        return speller.Remember("slip " + word, [&] { return IsOneSlipFromKnown(word, knows); });
+        return speller.Remember("slip " + word, [&] {
+            return IsOneSlipFromKnown(word, vocabulary ? knowsProjectWords : knows);
+        });
     };
     if (IsNameInSentence(text, offset, word) || IsAbbreviationLed(word) ||
         (tools.Vocabulary && tools.Vocabulary->IsCommentHabit(word)))

@@ -209,6 +209,8 @@ void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int job
         loading.get();
         FSpellerLoaded = true;
     }
+    // Whether an unknown word is a slip depends on the words the project writes.
+    FSpeller.ForgetRemembered();
     TFindingList problems;
     for (const std::string& message : FSpeller.Errors())
         problems.Add(fcFile, fsError, "", 0, "dictionary", message).Rule = TRule::DictionaryProblem;

@@ -77,4 +77,17 @@ TEST(ProjectVocabulary, WordsTheCommentsUseThreeTimesAreHabits) {
     EXPECT_TRUE(TProjectVocabulary(first).IsCommentHabit("changeline"));
 }
 
+// What the project writes: its comment words in any number, and identifier parts seen twice;
+// not what only its literals or a single identifier hold.
+TEST(ProjectVocabulary, WordsTheProjectWritesAreItsCommentWordsAndIdentifierParts) {
+    TIdentifierCounts counts;
+    counts.AddSource("// Receive once\nint ReadSequence = SequenceLength + OnlyOnce;\n"
+                     "f(\"literal words\");\n");
+    const TProjectVocabulary vocabulary(counts);
+    for (const char* written : {"receive", "RECEIVE", "sequence", "Sequence"})
+        EXPECT_TRUE(vocabulary.Writes(written)) << written;
+    for (const char* unwritten : {"literal", "length", "read", "onlyonce"})
+        EXPECT_FALSE(vocabulary.Writes(unwritten)) << unwritten;
+}
+
 } // namespace

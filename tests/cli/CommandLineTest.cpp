@@ -27,7 +27,8 @@ protected:
     std::string WordsProject() const {
         const std::string folder = FDir / "words";
         WriteTestFile(folder + "/a.cpp", "// Recieve the packet\n// recieve it into the rinex\n");
-        WriteTestFile(folder + "/b.cpp", "// the rinex holds it\n// we recieve it twice\n");
+        WriteTestFile(folder + "/b.cpp",
+                      "// the rinex holds what we receive\n// we recieve it twice\n");
         return folder;
     }
 

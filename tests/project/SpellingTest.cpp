@@ -245,6 +245,8 @@ TEST_F(SpellingTest, NothingToSpellLoadsNoDictionary) {
 }
 
 TEST_F(SpellingTest, SuppressionCommentsActWhereTheyStand) {
+    // Words the comments repeat are the vocabulary's business, not this test's.
+    FConfig.Spelling.ProjectVocabulary = false;
     WriteTestFile(FDir / "a.cpp", "// wordz thre\n"
                                   "// quillmark:words wordz Thre\n"
                                   "s = \"open fille\"; // quillmark:ignore-line\n"
@@ -276,6 +278,28 @@ TEST_F(SpellingTest, WordsOfTheProjectsCodeAreKnownWhileTheOptionIsOn) {
     EXPECT_EQ(without.LogLines().front(), "Files: 2 (1 DFM, 1 source, 0 ignored)");
 }
 
+// A capitalised word inside a sentence is a name unless it is a slip of a word the project
+// writes; the same runner judges again when the project's words change.
+TEST_F(SpellingTest, ANameIsASlipOnlyOfAWordTheProjectWrites) {
+    WriteTestFile(FDir / "a.cpp", "// open the Fille here\n");
+    WriteTestFile(FDir / "b.cpp", "// save the file\n");
+    TCheckRunner runner(FConfig);
+    std::vector<std::string> words;
+    TRunEvents events;
+    events.OnFile = [&](const std::string&, TFileReport& report) {
+        for (int i = 0; i < report.Findings.Count(); ++i)
+            words.push_back(report.Findings.Items(i).Word);
+    };
+    runner.Run({FDir / "a.cpp"}, 1, events);
+    EXPECT_TRUE(words.empty());
+    runner.Run({FDir / "a.cpp", FDir / "b.cpp"}, 1, events);
+    EXPECT_EQ(words, std::vector<std::string>{"Fille"});
+
+    FConfig.Spelling.ProjectVocabulary = false;
+    Run({FDir / "a.cpp"});
+    EXPECT_EQ(Words(), std::vector<std::string>{"Fille"});
+}
+
 TEST_F(SpellingTest, CommentsInAnotherLanguageAreCountedNotSpelled) {
     // Words the comments repeat are the vocabulary's business, not this test's.
     FConfig.Spelling.ProjectVocabulary = false;
@@ -291,6 +315,8 @@ TEST_F(SpellingTest, CommentsInAnotherLanguageAreCountedNotSpelled) {
 }
 
 TEST_F(SpellingTest, OneTokenLiteralsAndPathsAreNoProse) {
+    // Which slips the project writes is the vocabulary's business, not this test's.
+    FConfig.Spelling.ProjectVocabulary = false;
     WriteTestFile(
         FDir / "a.cpp",
         "a(\"rsa-sha2-512\", \"pwsh\", \"-tadj\", \"ofile=%s\");\n"
