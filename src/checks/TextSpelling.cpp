@@ -299,7 +299,24 @@ namespace {
 // A name inside a sentence, a word the project's comments use again and again, or words run
 // together, unless a slip of the keyboard away from a known word: then it is more likely a typo
 // than anything else.
-bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& word,
+// A word of three letters or more, all of them lower case: what a sentence is made of.
+bool HasLowerCaseWord(std::string_view text) {
+    constexpr size_t shortest = 3;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = pos;
+        while (end < text.size() && IsAsciiLetter(text[end]))
+            ++end;
+        const std::string_view word = text.substr(pos, end - pos);
+        if (word.size() >= shortest &&
+            std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
+bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& word, TRule rule,
                     const TSpellingTools& tools) {
     // The guesses ask about spellings that grow with the square of the word's length; no word of
     // a dictionary is this long, so a longer one is reported as it is.
@@ -331,9 +348,28 @@ bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& wor
             return IsOneSlipFromKnown(word, vocabulary ? knowsProjectWords : knows);
         });
     };
-    if (IsNameInSentence(text, offset, word) || IsAbbreviationLed(word) ||
+    if (IsAbbreviationPlural(word))
+        return true;
+    // A string literal without a word in lower case is a title or a list entry, and its
+    // capitalised words are names: "Didaktik Gama", "Cursor (Protek)".
+    const bool name =
+        IsNameInSentence(text, offset, word) ||
+        (rule == TRule::UnknownWordInString && IsCapitalised(word) && !HasLowerCaseWord(text));
+    if (name || IsAbbreviationLed(word) ||
         (tools.Vocabulary && tools.Vocabulary->IsCommentHabit(word)))
         return !oneSlip();
+    // rdata is a slip away from data by construction; trems, a slip from terms, stays a typo.
+    const TKnowsWords knowsPastTheLead = [&](const std::vector<std::string>& words) {
+        std::vector<std::string> kept = words;
+        for (std::string& candidate : kept)
+            if (candidate.size() + 1 == word.size() && word.ends_with(candidate))
+                candidate.clear();
+        return (vocabulary ? knowsProjectWords : knows)(kept);
+    };
+    if (speller.Remember("letter-led " + word, [&] {
+            return IsLetterLedWord(word, knows) && !IsOneSlipFromKnown(word, knowsPastTheLead);
+        }))
+        return true;
     return speller.Remember("run-together " + word, [&] {
         return IsRunTogether(word, knows) && !IsOneSlipFromKnown(word, knows) &&
                !HasTwoLettersTooMany(word, knows);
@@ -357,7 +393,7 @@ void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const s
         if (fileWords && fileWords->Contains(word))
             continue;
         const size_t offset = offsets[static_cast<size_t>(i)];
-        if (IsLikelyNoTypo(text, offset, word, tools))
+        if (IsLikelyNoTypo(text, offset, word, rule, tools))
             continue;
         const TTextPlace place = placeOf(offset);
         TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, place.Line, context,

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr std::string_view Vowels = "aeiouy";
+
 bool IsLowerAscii(char c) {
     return c >= 'a' && c <= 'z';
 }
@@ -19,18 +21,18 @@ std::string_view WithoutPossessive(std::string_view word) {
     return word;
 }
 
-bool IsCapitalised(std::string_view word) {
-    word = WithoutPossessive(word);
-    return word.size() >= 2 && IsUpperAscii(word[0]) &&
-           std::all_of(word.begin() + 1, word.end(), IsLowerAscii);
-}
-
 // Blanks and the line breaks of a comment that runs over several lines.
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 } // namespace
+
+bool IsCapitalised(std::string_view word) {
+    word = WithoutPossessive(word);
+    return word.size() >= 2 && IsUpperAscii(word[0]) &&
+           std::all_of(word.begin() + 1, word.end(), IsLowerAscii);
+}
 
 bool IsNameInSentence(std::string_view text, size_t offset, std::string_view word) {
     if (!IsCapitalised(word) || offset > text.size())
@@ -52,6 +54,30 @@ bool IsAbbreviationLed(std::string_view word) {
     return lower != word.end() && lower - word.begin() >= 2 &&
            std::all_of(word.begin(), lower, IsUpperAscii) &&
            std::all_of(lower, word.end(), [](char c) { return IsLowerAscii(c) || c == '\''; });
+}
+
+bool IsAbbreviationPlural(std::string_view word) {
+    return word.size() >= 3 && word.back() == 's' &&
+           std::all_of(word.begin(), word.end() - 1, IsUpperAscii);
+}
+
+bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows) {
+    constexpr size_t longestLead = 3;
+    constexpr size_t shortestWord = 3;
+    if (!std::all_of(word.begin(), word.end(), IsLowerAscii))
+        return false;
+    std::vector<std::string> rests;
+    for (size_t lead = 1; lead <= longestLead && lead + shortestWord <= word.size(); ++lead) {
+        const char last = word[lead - 1];
+        if (Vowels.find(last) != std::string_view::npos)
+            break;
+        if (last != word[lead])
+            rests.emplace_back(word.substr(lead));
+    }
+    if (rests.empty())
+        return false;
+    const std::vector<bool> known = knows(rests);
+    return std::find(known.begin(), known.end(), true) != known.end();
 }
 
 bool IsRunTogether(std::string_view word, const TKnowsWords& knows) {
@@ -82,8 +108,6 @@ std::string_view LettersNear(char c) {
         "awedxzc", "ryfgd",   "yihj",   "cfgbw",   "qeasv", "zsdcz",   "tugh",    "asxs"};
     return c >= 'a' && c <= 'z' ? near[c - 'a'] : std::string_view();
 }
-
-constexpr std::string_view Vowels = "aeiouy";
 
 char ToLowerAscii(char c) {
     return IsUpperAscii(c) ? static_cast<char>(c | 0x20) : c;

@@ -58,6 +58,23 @@ TEST(UnknownWordKinds, AbbreviationsWithLowerCaseAfterThem) {
         EXPECT_FALSE(IsAbbreviationLed(word)) << word;
 }
 
+TEST(UnknownWordKinds, PluralsOfAbbreviations) {
+    for (const char* word : {"NULLs", "CPUs", "TUs"})
+        EXPECT_TRUE(IsAbbreviationPlural(word)) << word;
+    for (const char* word : {"Ns", "NULLS", "Nulls", "FIFOing", "NULLes"})
+        EXPECT_FALSE(IsAbbreviationPlural(word)) << word;
+}
+
+TEST(UnknownWordKinds, KnownWordsLedByAFewConsonants) {
+    const TFakeDictionary dictionary;
+    for (const char* word : {"rbuffer", "fsfile", "clrfile", "xzfile"})
+        EXPECT_TRUE(IsLetterLedWord(word, dictionary.Knows())) << word;
+    // A doubled first letter, a vowel in the lead, a lead of four, a rest too short or unknown,
+    // a capital.
+    for (const char* word : {"ffile", "afile", "strxfile", "rall", "rbufer", "Rbuffer"})
+        EXPECT_FALSE(IsLetterLedWord(word, dictionary.Knows())) << word;
+}
+
 TEST(UnknownWordKinds, RunTogetherWordsAreTwoKnownWordsOfThreeLettersOrMore) {
     const TFakeDictionary dictionary;
     for (const char* word : {"globalbuffer", "headerfile", "Headerfile", "publically"})

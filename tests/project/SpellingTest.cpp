@@ -300,6 +300,17 @@ TEST_F(SpellingTest, ANameIsASlipOnlyOfAWordTheProjectWrites) {
     EXPECT_EQ(Words(), std::vector<std::string>{"Fille"});
 }
 
+// Code names things with a few letters before a word (rdata); a literal without a sentence is
+// a title or a list entry, and names what it holds.
+TEST_F(SpellingTest, WordsLedByConsonantsAndNamesInTitlesAreNoTypos) {
+    WriteTestFile(FDir / "dict/en_US.dic", "6\ndata\nterms\nrems\nthe\nand\nopen\n");
+    WriteTestFile(FDir / "a.cpp", "// the rdata and the trems\n"
+                                  "// open the terms\n"
+                                  "f(\"Tellr (Zorp)\", \"Zorp the data\");\n");
+    Run({FDir / "a.cpp"});
+    EXPECT_EQ(Words(), (std::vector<std::string>{"trems", "Zorp"}));
+}
+
 TEST_F(SpellingTest, CommentsInAnotherLanguageAreCountedNotSpelled) {
     // Words the comments repeat are the vocabulary's business, not this test's.
     FConfig.Spelling.ProjectVocabulary = false;
