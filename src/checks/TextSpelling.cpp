@@ -296,9 +296,6 @@ TSourceSpelling SpellSourceTexts(std::string_view text, const std::string& fileN
 }
 
 namespace {
-// A name inside a sentence, a word the project's comments use again and again, or words run
-// together, unless a slip of the keyboard away from a known word: then it is more likely a typo
-// than anything else.
 // A word of three letters or more, all of them lower case: what a sentence is made of.
 bool HasLowerCaseWord(std::string_view text) {
     constexpr size_t shortest = 3;
@@ -316,65 +313,85 @@ bool HasLowerCaseWord(std::string_view text) {
     return false;
 }
 
-bool IsLikelyNoTypo(std::string_view text, size_t offset, const std::string& word, TRule rule,
-                    const TSpellingTools& tools) {
-    // The guesses ask about spellings that grow with the square of the word's length; no word of
-    // a dictionary is this long, so a longer one is reported as it is.
-    constexpr size_t longestGuessed = 48;
-    if (word.size() > longestGuessed)
-        return false;
-    TSpellChecker& speller = tools.Speller;
-    const TKnowsWords knows = [&speller](const std::vector<std::string>& words) {
-        return speller.Knows(words);
-    };
+// Judges whether an unknown word is a name, a term or a piece of code rather than a typo: one
+// of those unless a slip of the keyboard away from a known word. The guesses ask about
+// spellings that grow with the square of the word's length; no word of a dictionary is
+// longer than LongestGuessed, so a longer one is taken for a typo as it is.
+class TTypoJudge {
+public:
+    static constexpr size_t LongestGuessed = 48;
+
+    TTypoJudge(const std::string& word, const TSpellingTools& tools)
+        : FWord(word), FSpeller(tools.Speller), FVocabulary(tools.Vocabulary) {}
+
+    bool IsLikelyNoTypo(std::string_view text, size_t offset, TRule rule) const {
+        if (FWord.size() > LongestGuessed)
+            return false;
+        if (IsAbbreviationPlural(FWord))
+            return true;
+        if (Verdict("letter-led", [&] {
+                return IsLetterLedWord(FWord, Knows()) && !IsOneSlip(KnowsPastTheLead());
+            }))
+            return true;
+        // A string literal without a word in lower case is a title or a list entry, and its
+        // capitalised words are names: "Didaktik Gama", "Cursor (Protek)".
+        const bool name =
+            IsNameInSentence(text, offset, FWord) ||
+            (rule == TRule::UnknownWordInString && IsCapitalised(FWord) && !HasLowerCaseWord(text));
+        if (name || IsAbbreviationLed(FWord) || (FVocabulary && FVocabulary->IsCommentHabit(FWord)))
+            return !Verdict("slip", [&] { return IsOneSlip(KnowsWrittenWords()); });
+        return Verdict("run-together", [&] {
+            return IsRunTogether(FWord, Knows()) && !IsOneSlip(Knows()) &&
+                   !HasTwoLettersTooMany(FWord, Knows());
+        });
+    }
+
+private:
+    bool Verdict(const std::string& kind, const std::function<bool()>& reach) const {
+        return FSpeller.Remember(kind + " " + FWord, reach);
+    }
+
+    bool IsOneSlip(const TKnowsWords& knows) const { return IsOneSlipFromKnown(FWord, knows); }
+
+    TKnowsWords Knows() const {
+        return [this](const std::vector<std::string>& words) { return FSpeller.Knows(words); };
+    }
+
     // A slip is made writing a word the project writes elsewhere: a name or a term of the field
     // that is a slip away only from a rare word (decle from deckle) is taken as it is. Only the
     // few neighbours the project writes are then asked of the dictionary.
-    const TProjectVocabulary* vocabulary = tools.Vocabulary;
-    const TKnowsWords knowsProjectWords = [&](const std::vector<std::string>& words) {
-        std::vector<std::string> written;
-        for (const std::string& candidate : words)
-            if (vocabulary->Writes(candidate))
-                written.push_back(candidate);
-        const std::vector<bool> writtenKnown = knows(written);
-        std::vector<bool> known(words.size());
-        for (size_t i = 0, next = 0; i < words.size() && next < written.size(); ++i)
-            if (words[i] == written[next])
-                known[i] = writtenKnown[next++];
-        return known;
-    };
-    auto oneSlip = [&] {
-        return speller.Remember("slip " + word, [&] {
-            return IsOneSlipFromKnown(word, vocabulary ? knowsProjectWords : knows);
-        });
-    };
-    if (IsAbbreviationPlural(word))
-        return true;
-    // A string literal without a word in lower case is a title or a list entry, and its
-    // capitalised words are names: "Didaktik Gama", "Cursor (Protek)".
-    const bool name =
-        IsNameInSentence(text, offset, word) ||
-        (rule == TRule::UnknownWordInString && IsCapitalised(word) && !HasLowerCaseWord(text));
-    if (name || IsAbbreviationLed(word) ||
-        (tools.Vocabulary && tools.Vocabulary->IsCommentHabit(word)))
-        return !oneSlip();
+    TKnowsWords KnowsWrittenWords() const {
+        if (!FVocabulary)
+            return Knows();
+        return [this](const std::vector<std::string>& words) {
+            std::vector<std::string> written;
+            for (const std::string& candidate : words)
+                if (FVocabulary->Writes(candidate))
+                    written.push_back(candidate);
+            const std::vector<bool> writtenKnown = FSpeller.Knows(written);
+            std::vector<bool> known(words.size());
+            for (size_t i = 0, next = 0; i < words.size() && next < written.size(); ++i)
+                if (words[i] == written[next])
+                    known[i] = writtenKnown[next++];
+            return known;
+        };
+    }
+
     // rdata is a slip away from data by construction; trems, a slip from terms, stays a typo.
-    const TKnowsWords knowsPastTheLead = [&](const std::vector<std::string>& words) {
-        std::vector<std::string> kept = words;
-        for (std::string& candidate : kept)
-            if (candidate.size() + 1 == word.size() && word.ends_with(candidate))
-                candidate.clear();
-        return (vocabulary ? knowsProjectWords : knows)(kept);
-    };
-    if (speller.Remember("letter-led " + word, [&] {
-            return IsLetterLedWord(word, knows) && !IsOneSlipFromKnown(word, knowsPastTheLead);
-        }))
-        return true;
-    return speller.Remember("run-together " + word, [&] {
-        return IsRunTogether(word, knows) && !IsOneSlipFromKnown(word, knows) &&
-               !HasTwoLettersTooMany(word, knows);
-    });
-}
+    TKnowsWords KnowsPastTheLead() const {
+        return [this](const std::vector<std::string>& words) {
+            std::vector<std::string> kept = words;
+            for (std::string& candidate : kept)
+                if (candidate.size() + 1 == FWord.size() && FWord.ends_with(candidate))
+                    candidate.clear();
+            return KnowsWrittenWords()(kept);
+        };
+    }
+
+    const std::string& FWord;
+    TSpellChecker& FSpeller;
+    const TProjectVocabulary* FVocabulary;
+};
 } // namespace
 
 void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const std::string& context,
@@ -393,7 +410,7 @@ void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf, const s
         if (fileWords && fileWords->Contains(word))
             continue;
         const size_t offset = offsets[static_cast<size_t>(i)];
-        if (IsLikelyNoTypo(text, offset, word, rule, tools))
+        if (TTypoJudge(word, tools).IsLikelyNoTypo(text, offset, rule))
             continue;
         const TTextPlace place = placeOf(offset);
         TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, place.Line, context,
