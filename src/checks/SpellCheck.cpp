@@ -373,6 +373,16 @@ void TSpellChecker::LoadDictionaries(const std::string& folder,
     }
 }
 
+void TSpellChecker::AddDictionariesOf(TSpellChecker& other) {
+    const std::scoped_lock lock(FMutex, other.FMutex);
+    for (auto& dictionary : other.FDictionaries)
+        FDictionaries.push_back(std::move(dictionary));
+    other.FDictionaries.clear();
+    FErrors.insert(FErrors.end(), other.FErrors.begin(), other.FErrors.end());
+    other.FErrors.clear();
+    ClearCaches();
+}
+
 int TSpellChecker::DictionaryCount() const {
     const std::lock_guard lock(FMutex);
     return static_cast<int>(FDictionaries.size());

@@ -47,6 +47,10 @@ public:
     void SetIgnoreList(const std::vector<std::string>& words);
     // Empties the cache of unknown words only: a word known before stays known.
     void AddIgnoredWord(const std::string& word);
+    // Takes over the dictionaries of other, after its own, and its errors: for dictionaries
+    // loaded on another thread while this one is in use. Empties both caches; the ignore list
+    // stays.
+    void AddDictionariesOf(TSpellChecker& other);
     int DictionaryCount() const;
     std::vector<std::string> Errors() const;
     // Appends at most maxCount suggestions of each dictionary, in load order.

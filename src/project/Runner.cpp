@@ -18,6 +18,17 @@
 
 namespace {
 
+// The languages named after the first one; the first is kept alone in languages.
+std::vector<std::string> LanguagesAfterTheFirst(std::vector<std::string>& languages) {
+    const auto first = std::find_if(languages.begin(), languages.end(),
+                                    [](const std::string& l) { return !TrimControl(l).empty(); });
+    if (first == languages.end())
+        return {};
+    std::vector<std::string> later(first + 1, languages.end());
+    languages = {*first};
+    return later;
+}
+
 bool IsCancelled(const std::atomic<bool>* cancel) {
     return cancel && cancel->load(std::memory_order_relaxed);
 }
@@ -198,7 +209,10 @@ void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int job
     std::future<void> loading;
     if (!FSpellerLoaded) {
         loading = std::async(std::launch::async, [this] {
-            PrepareSpelling(FConfig.Dictionaries, FSpeller);
+            TDictionaryOptions first = FConfig.Dictionaries;
+            std::vector<std::string> later = LanguagesAfterTheFirst(first.Languages);
+            PrepareSpelling(first, FSpeller);
+            FLaterDictionaries.Start(first.Folder, std::move(later));
             LoadOtherLanguages(FConfig.Dictionaries, FOtherLanguages);
         });
     }
@@ -209,6 +223,9 @@ void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int job
         loading.get();
         FSpellerLoaded = true;
     }
+    // Without a first dictionary, spelling waits for the others.
+    if (FSpeller.DictionaryCount() == 0)
+        FLaterDictionaries.JoinInto(FSpeller);
     // Whether an unknown word is a slip depends on the words the project writes.
     FSpeller.ForgetRemembered();
     TFindingList problems;
@@ -273,6 +290,21 @@ std::optional<std::string> TCheckRunner::TakeText(int index) const {
     return text;
 }
 
+void TCheckRunner::JoinLaterDictionaries(const TRunEvents& events) {
+    TFindingList problems;
+    for (const std::string& message : FLaterDictionaries.JoinInto(FSpeller))
+        problems.Add(fcFile, fsError, "", 0, "dictionary", message).Rule = TRule::DictionaryProblem;
+    if (problems.Count() > 0 && events.OnRunFindings)
+        events.OnRunFindings(problems);
+}
+
+void TCheckRunner::DropWordsKnownNow(TFindingList& findings) const {
+    findings.RemoveIf([this](const TFinding& finding) {
+        return finding.Category == fcSpelling && !finding.Word.empty() &&
+               FSpeller.IsKnown(finding.Word);
+    });
+}
+
 TSpellingTools TCheckRunner::Tools() const {
     return {FSpeller, FVocabulary ? &*FVocabulary : nullptr,
             FOtherLanguages.Empty() ? nullptr : &FOtherLanguages};
@@ -296,13 +328,32 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                 formFiles.push_back(file);
         return TFormIndex::Build(formFiles, FConfig.FallbackCodepage);
     });
-    auto report = [&](TFileReport& fileReport) {
+    // The files checked while the later dictionaries load were spelled with the first alone:
+    // they wait for the others, and every report of the run then loses the words those know.
+    const bool dropLaterWords = FLaterDictionaries.Started();
+    std::vector<TFileReport> held;
+    auto deliver = [&](TFileReport& fileReport) {
+        if (dropLaterWords)
+            DropWordsKnownNow(fileReport.Findings);
         if (!Account(fileReport.Kind, cancel, totals))
             return false;
         totals.OtherLanguageComments += fileReport.OtherLanguageComments;
         if (events.OnFile)
             events.OnFile(files[static_cast<size_t>(fileReport.Index)], fileReport);
         return true;
+    };
+    auto releaseHeld = [&] {
+        JoinLaterDictionaries(events);
+        const bool goOn = std::all_of(held.begin(), held.end(), deliver);
+        held.clear();
+        return goOn;
+    };
+    auto report = [&](TFileReport& fileReport) {
+        if (FLaterDictionaries.Loading()) {
+            held.push_back(std::move(fileReport));
+            return true;
+        }
+        return releaseHeld() && deliver(fileReport);
     };
     if (jobs <= 1 || files.size() < 2) {
         for (size_t i = 0; i < files.size(); ++i) {
@@ -323,6 +374,7 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                 break;
         }
     }
+    releaseHeld();
     // The workers have stopped: what a cancel left unchecked is let go.
     FTexts.clear();
     return totals;

@@ -6,6 +6,7 @@
 #include "core/Findings.h"
 #include "core/IgnoredPaths.h"
 #include "project/CheckConfig.h"
+#include "project/LaterDictionaries.h"
 
 #include <atomic>
 #include <functional>
@@ -82,7 +83,8 @@ public:
 
 private:
     bool WillSpell(const std::vector<std::string>& files) const;
-    // Loads the dictionaries (the first time) while the project vocabulary is collected.
+    // Loads the dictionaries (the first time) while the project vocabulary is collected: the
+    // first language before the run spells, the others while it does.
     void PrepareSpeller(const std::vector<std::string>& files, int jobs, const TRunEvents& events,
                         const std::atomic<bool>* cancel);
     void CollectVocabulary(const std::vector<std::string>& files, int jobs,
@@ -98,12 +100,18 @@ private:
     void CheckSource(const std::string& file, std::optional<std::string> text,
                      TFileReport& report) const;
     TSpellingTools Tools() const;
+    // Hands the later dictionaries to the speller once loaded, and their problems to the
+    // caller.
+    void JoinLaterDictionaries(const TRunEvents& events);
+    // The spelling findings of words the speller knows by now.
+    void DropWordsKnownNow(TFindingList& findings) const;
 
     TCheckConfig FConfig;
     const TIgnoredPaths FIgnoredPaths;
     mutable TSpellChecker FSpeller;
     TOtherLanguages FOtherLanguages;
     bool FSpellerLoaded = false;
+    TLaterDictionaries FLaterDictionaries;
     // Built anew by each run that spells, while the option is on.
     std::optional<TProjectVocabulary> FVocabulary;
     // The decoded texts of the run's files that the vocabulary read, by position in the list;

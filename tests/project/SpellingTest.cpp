@@ -193,6 +193,25 @@ TEST_F(SpellingTest, DictionaryProblemsAreFindingsAndSpellingGoesOnWithTheRest) 
     EXPECT_EQ(Finding(1).Word, "fille");
 }
 
+// The dictionaries after the first load while the first one spells; a word any of them knows
+// is known, and without the first the others spell alone.
+TEST_F(SpellingTest, AWordOfALaterDictionaryIsKnown) {
+    WriteTestFile(FDir / "dict/en_GB.aff", "SET UTF-8\n");
+    WriteTestFile(FDir / "dict/en_GB.dic", "2\ncolour\nfille\n");
+    WriteTestFile(FDir / "a.cpp", "// colour fille wordz\n");
+    WriteTestFile(FDir / "b.cpp", "// the colour of the text\n");
+    FConfig.Dictionaries.Languages = {"en_US", "en_GB"};
+    Run({FDir / "a.cpp", FDir / "b.cpp"});
+    EXPECT_EQ(Words(), std::vector<std::string>{"wordz"});
+
+    FFindings.clear();
+    FConfig.Dictionaries.Languages = {"xx_XX", "en_GB"};
+    Run({FDir / "a.cpp"});
+    ASSERT_EQ(FFindings.size(), 2u);
+    EXPECT_EQ(Finding(0).Context, "dictionary");
+    EXPECT_EQ(Finding(1).Word, "wordz");
+}
+
 TEST_F(SpellingTest, NoDictionaryMeansNoSpelling) {
     FConfig.Dictionaries.Languages = {"xx_XX"};
     WriteTestFile(FDir / "a.cpp", "// fille\n");
