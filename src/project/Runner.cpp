@@ -53,8 +53,9 @@ bool Account(TFileKind kind, const std::atomic<bool>* cancel, TRunTotals& totals
 class TParallelRun {
 public:
     TParallelRun(const TCheckRunner& runner, const std::vector<std::string>& files, int jobs,
-                 const std::atomic<bool>* cancel, TLazyFormIndex& forms)
-        : FRunner(runner), FFiles(files), FCancel(cancel), FForms(forms), FWindow(4 * jobs),
+                 const std::atomic<bool>* cancel, TLazyFormIndex& forms, bool unbounded)
+        : FRunner(runner), FFiles(files), FCancel(cancel), FForms(forms),
+          FWindow(unbounded ? files.size() : BoundedWindow(jobs)), FJobs(jobs),
           FReports(files.size()), FDone(files.size(), false) {
         for (int i = 0; i < jobs; ++i)
             FWorkers.emplace_back([this] { Work(); });
@@ -72,6 +73,12 @@ public:
 
     TParallelRun(const TParallelRun&) = delete;
     TParallelRun& operator=(const TParallelRun&) = delete;
+
+    // From now on the workers keep no more than a bounded window of files ahead.
+    void BoundWindow() {
+        const std::lock_guard lock(FMutex);
+        FWindow = BoundedWindow(FJobs);
+    }
 
     // Waits for the report of file index; the caller takes it in order.
     TFileReport Take(size_t index) {
@@ -118,7 +125,10 @@ private:
     const std::vector<std::string>& FFiles;
     const std::atomic<bool>* FCancel;
     TLazyFormIndex& FForms;
-    const size_t FWindow;
+    static size_t BoundedWindow(int jobs) { return 4 * static_cast<size_t>(jobs); }
+
+    size_t FWindow;
+    const int FJobs;
     std::mutex FMutex;
     std::condition_variable FReady;
     std::condition_variable FRoom;
@@ -206,26 +216,23 @@ bool TCheckRunner::WillSpell(const std::vector<std::string>& files) const {
 
 void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int jobs,
                                   const TRunEvents& events, const std::atomic<bool>* cancel) {
-    std::future<void> loading;
-    if (!FSpellerLoaded) {
-        loading = std::async(std::launch::async, [this] {
-            TDictionaryOptions first = FConfig.Dictionaries;
-            std::vector<std::string> later = LanguagesAfterTheFirst(first.Languages);
-            PrepareSpelling(first, FSpeller);
-            FLaterDictionaries.Start(first.Folder, std::move(later));
-            LoadOtherLanguages(FConfig.Dictionaries, FOtherLanguages);
-        });
-    }
     FVocabulary.reset();
+    std::future<void> vocabulary;
     if (FConfig.Spelling.ProjectVocabulary)
-        CollectVocabulary(files, jobs, cancel);
-    if (loading.valid()) {
-        loading.get();
+        vocabulary = std::async(std::launch::async,
+                                [&, jobs, cancel] { CollectVocabulary(files, jobs, cancel); });
+    if (!FSpellerLoaded) {
+        TDictionaryOptions first = FConfig.Dictionaries;
+        FLaterLanguages = LanguagesAfterTheFirst(first.Languages);
+        PrepareSpelling(first, FSpeller);
+        LoadOtherLanguages(FConfig.Dictionaries, FOtherLanguages);
         FSpellerLoaded = true;
+        // Without a first dictionary, spelling waits for the others.
+        if (FSpeller.DictionaryCount() == 0)
+            LoadLaterDictionaries({});
     }
-    // Without a first dictionary, spelling waits for the others.
-    if (FSpeller.DictionaryCount() == 0)
-        FLaterDictionaries.JoinInto(FSpeller);
+    if (vocabulary.valid())
+        vocabulary.get();
     // Whether an unknown word is a slip depends on the words the project writes.
     FSpeller.ForgetRemembered();
     TFindingList problems;
@@ -234,6 +241,18 @@ void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int job
     if (problems.Count() > 0 && events.OnRunFindings)
         events.OnRunFindings(problems);
     FSpelling = FSpeller.DictionaryCount() > 0;
+}
+
+void TCheckRunner::LoadLaterDictionaries(const TRunEvents& events) {
+    TSpellChecker later;
+    later.LoadDictionaries(FConfig.Dictionaries.Folder, FLaterLanguages);
+    FLaterLanguages.clear();
+    TFindingList problems;
+    for (const std::string& message : later.Errors())
+        problems.Add(fcFile, fsError, "", 0, "dictionary", message).Rule = TRule::DictionaryProblem;
+    FSpeller.AddDictionariesOf(later);
+    if (problems.Count() > 0 && events.OnRunFindings)
+        events.OnRunFindings(problems);
 }
 
 void TCheckRunner::CollectVocabulary(const std::vector<std::string>& files, int jobs,
@@ -290,14 +309,6 @@ std::optional<std::string> TCheckRunner::TakeText(int index) const {
     return text;
 }
 
-void TCheckRunner::JoinLaterDictionaries(const TRunEvents& events) {
-    TFindingList problems;
-    for (const std::string& message : FLaterDictionaries.JoinInto(FSpeller))
-        problems.Add(fcFile, fsError, "", 0, "dictionary", message).Rule = TRule::DictionaryProblem;
-    if (problems.Count() > 0 && events.OnRunFindings)
-        events.OnRunFindings(problems);
-}
-
 void TCheckRunner::DropWordsKnownNow(TFindingList& findings) const {
     findings.RemoveIf([this](const TFinding& finding) {
         return finding.Category == fcSpelling && !finding.Word.empty() &&
@@ -328,12 +339,11 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                 formFiles.push_back(file);
         return TFormIndex::Build(formFiles, FConfig.FallbackCodepage);
     });
-    // The files checked while the later dictionaries load were spelled with the first alone:
-    // they wait for the others, and every report of the run then loses the words those know.
-    const bool dropLaterWords = FLaterDictionaries.Started();
-    std::vector<TFileReport> held;
-    auto deliver = [&](TFileReport& fileReport) {
-        if (dropLaterWords)
+    // Files checked while the later dictionaries load are spelled with the first alone: their
+    // reports lose the words the others know.
+    const bool loadLater = FSpelling && !FLaterLanguages.empty();
+    auto report = [&](TFileReport& fileReport) {
+        if (loadLater)
             DropWordsKnownNow(fileReport.Findings);
         if (!Account(fileReport.Kind, cancel, totals))
             return false;
@@ -342,20 +352,9 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
             events.OnFile(files[static_cast<size_t>(fileReport.Index)], fileReport);
         return true;
     };
-    auto releaseHeld = [&] {
-        JoinLaterDictionaries(events);
-        const bool goOn = std::all_of(held.begin(), held.end(), deliver);
-        held.clear();
-        return goOn;
-    };
-    auto report = [&](TFileReport& fileReport) {
-        if (FLaterDictionaries.Loading()) {
-            held.push_back(std::move(fileReport));
-            return true;
-        }
-        return releaseHeld() && deliver(fileReport);
-    };
     if (jobs <= 1 || files.size() < 2) {
+        if (loadLater)
+            LoadLaterDictionaries(events);
         for (size_t i = 0; i < files.size(); ++i) {
             TFileReport fileReport;
             fileReport.Index = static_cast<int>(i);
@@ -366,15 +365,19 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                 break;
         }
     } else {
+        // The workers go as far ahead as they can while this thread loads.
         TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
-                              cancel, forms);
+                              cancel, forms, loadLater);
+        if (loadLater) {
+            LoadLaterDictionaries(events);
+            parallel.BoundWindow();
+        }
         for (size_t i = 0; i < files.size(); ++i) {
             TFileReport fileReport = parallel.Take(i);
             if (!report(fileReport))
                 break;
         }
     }
-    releaseHeld();
     // The workers have stopped: what a cancel left unchecked is let go.
     FTexts.clear();
     return totals;

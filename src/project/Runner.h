@@ -6,7 +6,6 @@
 #include "core/Findings.h"
 #include "core/IgnoredPaths.h"
 #include "project/CheckConfig.h"
-#include "project/LaterDictionaries.h"
 
 #include <atomic>
 #include <functional>
@@ -83,8 +82,8 @@ public:
 
 private:
     bool WillSpell(const std::vector<std::string>& files) const;
-    // Loads the dictionaries (the first time) while the project vocabulary is collected: the
-    // first language before the run spells, the others while it does.
+    // Loads the dictionary of the first language (the first time) while the project
+    // vocabulary is collected; the others are loaded while the run spells.
     void PrepareSpeller(const std::vector<std::string>& files, int jobs, const TRunEvents& events,
                         const std::atomic<bool>* cancel);
     void CollectVocabulary(const std::vector<std::string>& files, int jobs,
@@ -100,9 +99,9 @@ private:
     void CheckSource(const std::string& file, std::optional<std::string> text,
                      TFileReport& report) const;
     TSpellingTools Tools() const;
-    // Hands the later dictionaries to the speller once loaded, and their problems to the
-    // caller.
-    void JoinLaterDictionaries(const TRunEvents& events);
+    // Loads the dictionaries of the languages after the first into the speller, and hands
+    // their problems to the caller.
+    void LoadLaterDictionaries(const TRunEvents& events);
     // The spelling findings of words the speller knows by now.
     void DropWordsKnownNow(TFindingList& findings) const;
 
@@ -111,7 +110,8 @@ private:
     mutable TSpellChecker FSpeller;
     TOtherLanguages FOtherLanguages;
     bool FSpellerLoaded = false;
-    TLaterDictionaries FLaterDictionaries;
+    // The languages after the first, not loaded yet.
+    std::vector<std::string> FLaterLanguages;
     // Built anew by each run that spells, while the option is on.
     std::optional<TProjectVocabulary> FVocabulary;
     // The decoded texts of the run's files that the vocabulary read, by position in the list;
