@@ -11,6 +11,7 @@ rnd = random.Random(9)
 words = ("the value of each field is read from the form before the record is saved and "
          "checked against its limits when the user leaves the control").split()
 typos = ["recieve", "adress", "seperate", "occured", "lenght", "paramter"]
+correct = ["receive", "address", "separate", "occurred", "length", "parameter"]
 
 def sentence(n):
     picked = [rnd.choice(words) for _ in range(n)]
@@ -22,6 +23,9 @@ for i in range(2000):
     folder = os.path.join(root, "module%02d" % (i // 100))
     os.makedirs(folder, exist_ok=True)
     lines = ['#include "Unit%04d.h"' % i, ""]
+    if i == 0:
+        # The project writes each word right somewhere, so its misspellings are slips of it.
+        lines += ["// " + " ".join(correct), ""]
     for f in range(12):
         lines += ["// " + sentence(10), "void Function%d(int count)" % f, "{",
                   '    ShowMessage("%s");' % sentence(5), "    count += %d;" % f, "}", ""]

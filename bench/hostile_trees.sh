@@ -132,8 +132,9 @@ for i in range(15):
 for kb in (512, 2048):
     os.makedirs(os.path.join(deep, "s%d" % kb))
     with open(os.path.join(deep, "s%d" % kb, "a.cpp"), "w") as f:
-        # A typo one slip from a word: reported on every line, however often it repeats.
-        f.write("//recieve\n" * (kb * 1024 // 10))
+        # A typo one slip from a word the file writes: reported on every line, however often
+        # it repeats.
+        f.write("// receive\n" + "//recieve\n" * (kb * 1024 // 10))
     os.symlink(os.path.join(deep, "s%d" % kb), os.path.join(root, "deep%d" % kb))
 line = "// Copyright \xa9 the authors of this program\n".encode("latin-1")
 for mb in (16, 64):

@@ -330,7 +330,8 @@ public:
         if (IsAbbreviationPlural(FWord))
             return true;
         if (Verdict("letter-led", [&] {
-                return IsLetterLedWord(FWord, Knows()) && !IsOneSlip(KnowsPastTheLead());
+                return IsLetterLedWord(FWord, Knows()) && !HasFirstLettersSwapped() &&
+                       !IsOneSlip(KnowsPastTheLead());
             }))
             return true;
         // A string literal without a word in lower case is a title or a list entry, and its
@@ -352,6 +353,19 @@ private:
     }
 
     bool IsOneSlip(const TKnowsWords& knows) const { return IsOneSlipFromKnown(FWord, knows); }
+
+    // lsat for last, trems for terms: what looks like a lead of consonants may be two of the
+    // first letters swapped, whatever word that makes.
+    bool HasFirstLettersSwapped() const {
+        constexpr size_t firstLetters = 4;
+        std::vector<std::string> swaps;
+        for (size_t pos = 0; pos + 1 < std::min(firstLetters, FWord.size()); ++pos) {
+            swaps.push_back(FWord);
+            std::swap(swaps.back()[pos], swaps.back()[pos + 1]);
+        }
+        const std::vector<bool> known = FSpeller.Knows(swaps);
+        return std::find(known.begin(), known.end(), true) != known.end();
+    }
 
     TKnowsWords Knows() const {
         return [this](const std::vector<std::string>& words) { return FSpeller.Knows(words); };
@@ -377,7 +391,7 @@ private:
         };
     }
 
-    // rdata is a slip away from data by construction; trems, a slip from terms, stays a typo.
+    // rdata is a slip away from data by construction; a slip elsewhere counts.
     TKnowsWords KnowsPastTheLead() const {
         return [this](const std::vector<std::string>& words) {
             std::vector<std::string> kept = words;

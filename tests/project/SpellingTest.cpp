@@ -322,12 +322,15 @@ TEST_F(SpellingTest, ANameIsASlipOnlyOfAWordTheProjectWrites) {
 // Code names things with a few letters before a word (rdata); a literal without a sentence is
 // a title or a list entry, and names what it holds.
 TEST_F(SpellingTest, WordsLedByConsonantsAndNamesInTitlesAreNoTypos) {
-    WriteTestFile(FDir / "dict/en_US.dic", "6\ndata\nterms\nrems\nthe\nand\nopen\n");
-    WriteTestFile(FDir / "a.cpp", "// the rdata and the trems\n"
-                                  "// open the terms\n"
+    WriteTestFile(FDir / "dict/en_US.dic",
+                  "9\ndata\nterms\nrems\nthe\nand\nopen\nlast\nsat\nmode\n");
+    WriteTestFile(FDir / "a.cpp", "// the rdata and the trems, the lsat\n"
+                                  "// open the dmode\n"
                                   "f(\"Tellr (Zorp)\", \"Zorp the data\");\n");
     Run({FDir / "a.cpp"});
-    EXPECT_EQ(Words(), (std::vector<std::string>{"trems", "Zorp"}));
+    // A swap among the first letters is a typo whatever word it makes (lsat, trems); a lead of
+    // consonants before a word is none (rdata, dmode).
+    EXPECT_EQ(Words(), (std::vector<std::string>{"trems", "lsat", "Zorp"}));
 }
 
 TEST_F(SpellingTest, CommentsInAnotherLanguageAreCountedNotSpelled) {
