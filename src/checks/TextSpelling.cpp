@@ -339,7 +339,11 @@ public:
         const bool name =
             IsNameInSentence(text, offset, FWord) ||
             (rule == TRule::UnknownWordInString && IsCapitalised(FWord) && !HasLowerCaseWord(text));
-        if (name || IsAbbreviationLed(FWord) || (FVocabulary && FVocabulary->IsCommentHabit(FWord)))
+        // A word of three letters is one slip away from dozens of words, and more often an
+        // abbreviation (osc, irq) than a typo.
+        constexpr size_t shortWord = 3;
+        const bool abbreviation = IsAbbreviationLed(FWord) || FWord.size() <= shortWord;
+        if (name || abbreviation || (FVocabulary && FVocabulary->IsCommentHabit(FWord)))
             return !Verdict("slip", [&] { return IsOneSlip(KnowsWrittenWords()); });
         return Verdict("run-together", [&] {
             return IsRunTogether(FWord, Knows()) && !IsOneSlip(Knows()) &&

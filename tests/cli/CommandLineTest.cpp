@@ -209,7 +209,7 @@ TEST_F(CommandLineTest, AnUnreadableProjectFileEndsWithStatusThree) {
 TEST_F(CommandLineTest, NamesFromCheckedTreesCannotTakeOverTheOutput) {
     // Retitles the terminal, then forges a line of its own.
     const std::string name = "Unit\x1b]0;owned\x07\n::error::forged.dfm";
-    WriteTestFile(FDir / ("hostile/" + name), "object Form1: TForm1\n  Caption = 'Teh'\nend\n");
+    WriteTestFile(FDir / ("hostile/" + name), "object Form1: TForm1\n  Caption = 'Tehx'\nend\n");
     const TProcessResult r = Check({FDir / "hostile", "--spell"});
     // The finding, the size of the project vocabulary and the summary.
     EXPECT_EQ(std::count(r.Stdout.begin(), r.Stdout.end(), '\n'), 3) << r.Stdout;

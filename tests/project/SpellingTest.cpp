@@ -107,17 +107,17 @@ TEST_F(SpellingTest, IgnoredPropertiesAreLeftUnspelledByPath) {
                                   "  end\n"
                                   "  object lb: TListBox\n"
                                   "    Items.Strings = (\n"
-                                  "      'itm')\n"
+                                  "      'itmm')\n"
                                   "  end\n"
                                   "end\n");
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-        {{}, {"formm", "rooth", "Copyrite", "lablh", "nestd", "itm"}},
-        {{"FRMMAIN.lblcopyright.caption"}, {"formm", "rooth", "lablh", "nestd", "itm"}},
-        {{"*.Hint"}, {"formm", "Copyrite", "nestd", "itm"}},
+        {{}, {"formm", "rooth", "Copyrite", "lablh", "nestd", "itmm"}},
+        {{"FRMMAIN.lblcopyright.caption"}, {"formm", "rooth", "lablh", "nestd", "itmm"}},
+        {{"*.Hint"}, {"formm", "Copyrite", "nestd", "itmm"}},
         {{"frmMain.Caption", "*.Items.Strings"}, {"rooth", "Copyrite", "lablh", "nestd"}},
-        {{"frmMain.lbl*"}, {"formm", "rooth", "itm"}},
+        {{"frmMain.lbl*"}, {"formm", "rooth", "itmm"}},
         {{"other.*", "lblCopyright.Caption", " "},
-         {"formm", "rooth", "Copyrite", "lablh", "nestd", "itm"}},
+         {"formm", "rooth", "Copyrite", "lablh", "nestd", "itmm"}},
     };
     for (const auto& [patterns, expected] : cases) {
         FFindings.clear();
@@ -321,16 +321,17 @@ TEST_F(SpellingTest, ANameIsASlipOnlyOfAWordTheProjectWrites) {
 
 // Code names things with a few letters before a word (rdata); a literal without a sentence is
 // a title or a list entry, and names what it holds.
-TEST_F(SpellingTest, WordsLedByConsonantsAndNamesInTitlesAreNoTypos) {
+TEST_F(SpellingTest, WordsLedByConsonantsShortWordsAndNamesInTitlesAreNoTypos) {
     WriteTestFile(FDir / "dict/en_US.dic",
                   "9\ndata\nterms\nrems\nthe\nand\nopen\nlast\nsat\nmode\n");
-    WriteTestFile(FDir / "a.cpp", "// the rdata and the trems, the lsat\n"
-                                  "// open the dmode\n"
+    WriteTestFile(FDir / "a.cpp", "// the rdata and the trems, the lsat, teh\n"
+                                  "// open the dmode and the osc\n"
                                   "f(\"Tellr (Zorp)\", \"Zorp the data\");\n");
     Run({FDir / "a.cpp"});
     // A swap among the first letters is a typo whatever word it makes (lsat, trems); a lead of
-    // consonants before a word is none (rdata, dmode).
-    EXPECT_EQ(Words(), (std::vector<std::string>{"trems", "lsat", "Zorp"}));
+    // consonants before a word is none (rdata, dmode); a word of three letters is a typo only
+    // as a slip of a word the project writes (teh, not osc).
+    EXPECT_EQ(Words(), (std::vector<std::string>{"trems", "lsat", "teh", "Zorp"}));
 }
 
 TEST_F(SpellingTest, CommentsInAnotherLanguageAreCountedNotSpelled) {
@@ -339,11 +340,11 @@ TEST_F(SpellingTest, CommentsInAnotherLanguageAreCountedNotSpelled) {
     WriteTestFile(FDir / "dict/function-words.txt", "# test\nen the and of\nnl de het een van\n");
     WriteTestFile(FDir / "a.cpp", "// de fille van de tellr\n\n"
                                   "/* de fille\n   van de */\n\n"
-                                  "// de wordz\n\n// van de\n\n"
+                                  "// de wordz\n\n// van de tellr\n\n"
                                   "// the fille and the de van de\n");
     const TRunTotals totals = Run({FDir / "a.cpp"});
     // Comment lines apart are judged apart; so is English with as many foreign words.
-    EXPECT_EQ(Words(), (std::vector<std::string>{"wordz", "van", "fille", "van"}));
+    EXPECT_EQ(Words(), (std::vector<std::string>{"wordz", "tellr", "fille"}));
     EXPECT_EQ(totals.LogLines()[0], "Comments in another language, not spelled: 2");
 }
 
