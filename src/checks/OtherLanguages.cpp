@@ -13,17 +13,7 @@ bool IsWordByte(char c) {
 
 // Words of letters, the bytes of non-ASCII letters included, in ASCII lower case.
 template <typename TOnWord> void ForEachWord(std::string_view text, TOnWord onWord) {
-    size_t pos = 0;
-    while (pos < text.size()) {
-        if (!IsWordByte(text[pos])) {
-            ++pos;
-            continue;
-        }
-        const size_t start = pos;
-        while (pos < text.size() && IsWordByte(text[pos]))
-            ++pos;
-        onWord(AsciiLower(text.substr(start, pos - start)));
-    }
+    ForEachRun(text, IsWordByte, [&](std::string_view word) { onWord(AsciiLower(word)); });
 }
 
 } // namespace

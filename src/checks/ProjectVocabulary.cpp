@@ -5,23 +5,17 @@
 
 namespace {
 
-bool IsUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool IsLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
 bool IsNameByte(char c) {
-    return IsUpper(c) || IsLower(c) || (c >= '0' && c <= '9') || c == '_';
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
 }
 
 // A part ends before an upper-case letter that follows a lower-case one (ReadRinex), and
 // before the last capital of a run that goes on in lower case (HTMLParser).
 bool StartsPart(std::string_view s, size_t pos) {
-    if (!IsUpper(s[pos]) || pos == 0)
+    if (!IsAsciiUpper(s[pos]) || pos == 0)
         return false;
-    return IsLower(s[pos - 1]) ||
-           (IsUpper(s[pos - 1]) && pos + 1 < s.size() && IsLower(s[pos + 1]));
+    return IsAsciiLower(s[pos - 1]) ||
+           (IsAsciiUpper(s[pos - 1]) && pos + 1 < s.size() && IsAsciiLower(s[pos + 1]));
 }
 
 template <typename TOnPart> void SplitIdentifier(std::string_view identifier, TOnPart onPart) {
@@ -32,7 +26,7 @@ template <typename TOnPart> void SplitIdentifier(std::string_view identifier, TO
     };
     for (size_t pos = 0; pos < identifier.size(); ++pos) {
         const char c = identifier[pos];
-        if (!IsUpper(c) && !IsLower(c)) {
+        if (!IsAsciiLetter(c)) {
             finish(pos);
             start = pos + 1;
         } else if (StartsPart(identifier, pos)) {
@@ -41,21 +35,6 @@ template <typename TOnPart> void SplitIdentifier(std::string_view identifier, TO
         }
     }
     finish(identifier.size());
-}
-
-// Calls onRun with each longest run of the bytes of text that isInRun takes.
-template <typename TIsInRun, typename TOnRun>
-void ForEachRun(std::string_view text, TIsInRun isInRun, TOnRun onRun) {
-    for (size_t pos = 0; pos < text.size();) {
-        if (!isInRun(text[pos])) {
-            ++pos;
-            continue;
-        }
-        const size_t start = pos;
-        while (pos < text.size() && isInRun(text[pos]))
-            ++pos;
-        onRun(text.substr(start, pos - start));
-    }
 }
 
 // The names after object, inherited and inline: "object btnOpen: TButton", "inherited
@@ -97,9 +76,7 @@ void TIdentifierCounts::AddSource(std::string_view text) {
 // Runs of ASCII letters and apostrophes, without a final "'s"; shorter words are not spelled
 // anyway.
 void TIdentifierCounts::AddCommentWords(std::string_view comment) {
-    auto isWordByte = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'';
-    };
+    auto isWordByte = [](char c) { return IsAsciiLetter(c) || c == '\''; };
     std::string word;
     ForEachRun(comment, isWordByte, [&](std::string_view run) {
         if (run.ends_with("'s"))

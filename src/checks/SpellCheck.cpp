@@ -100,9 +100,6 @@ bool IsApostrophe(char32_t cp) {
 bool IsTokenSeparator(char32_t cp) {
     return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == 0xA0;
 }
-bool IsAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 bool IsAsciiAlnum(char c) {
     return IsAsciiLetter(c) || (c >= '0' && c <= '9');
 }

@@ -45,7 +45,8 @@ public:
     void LoadDictionaries(const std::string& folder, const std::vector<std::string>& languages);
     // Words accepted in any letter case. Empties both caches.
     void SetIgnoreList(const std::vector<std::string>& words);
-    // Empties the cache of unknown words only: a word known before stays known.
+    // Empties the cache of unknown words and the verdicts remembered only: a word known before
+    // stays known.
     void AddIgnoredWord(const std::string& word);
     // Takes over the dictionaries of other, after its own, and its errors: for dictionaries
     // loaded on another thread while this one is in use. Empties both caches; the ignore list

@@ -90,10 +90,6 @@ void SpellObject(const TDfmObject& obj, std::string_view formText, const std::st
     }
 }
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Code sets captions too: "Video So&und" is "Video Sound", while "Save && quit" keeps its
 // ampersand.
 std::string WithoutAcceleratorsInWords(const std::string& text) {
@@ -299,18 +295,12 @@ namespace {
 // A word of three letters or more, all of them lower case: what a sentence is made of.
 bool HasLowerCaseWord(std::string_view text) {
     constexpr size_t shortest = 3;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = pos;
-        while (end < text.size() && IsAsciiLetter(text[end]))
-            ++end;
-        const std::string_view word = text.substr(pos, end - pos);
-        if (word.size() >= shortest &&
-            std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-            return true;
-        pos = end + 1;
-    }
-    return false;
+    bool found = false;
+    ForEachRun(text, IsAsciiLetter, [&](std::string_view word) {
+        found = found ||
+                (word.size() >= shortest && std::all_of(word.begin(), word.end(), IsAsciiLower));
+    });
+    return found;
 }
 
 // Judges whether an unknown word is a name, a term or a piece of code rather than a typo: one

@@ -1,18 +1,12 @@
 #include "checks/UnknownWordKinds.h"
 
+#include "core/TextUtil.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr std::string_view Vowels = "aeiouy";
-
-bool IsLowerAscii(char c) {
-    return c >= 'a' && c <= 'z';
-}
-
-bool IsUpperAscii(char c) {
-    return c >= 'A' && c <= 'Z';
-}
 
 // The word without a final "'s", which English adds to names as to any word.
 std::string_view WithoutPossessive(std::string_view word) {
@@ -30,8 +24,8 @@ bool IsSpace(char c) {
 
 bool IsCapitalised(std::string_view word) {
     word = WithoutPossessive(word);
-    return word.size() >= 2 && IsUpperAscii(word[0]) &&
-           std::all_of(word.begin() + 1, word.end(), IsLowerAscii);
+    return word.size() >= 2 && IsAsciiUpper(word[0]) &&
+           std::all_of(word.begin() + 1, word.end(), IsAsciiLower);
 }
 
 bool IsNameInSentence(std::string_view text, size_t offset, std::string_view word) {
@@ -45,26 +39,26 @@ bool IsNameInSentence(std::string_view text, size_t offset, std::string_view wor
     if (pos == 0 || pos == offset)
         return false;
     const char before = text[pos - 1];
-    return IsLowerAscii(before) || IsUpperAscii(before) || (before >= '0' && before <= '9') ||
-           before == ',' || static_cast<unsigned char>(before) >= 0x80;
+    return IsAsciiLetter(before) || (before >= '0' && before <= '9') || before == ',' ||
+           static_cast<unsigned char>(before) >= 0x80;
 }
 
 bool IsAbbreviationLed(std::string_view word) {
-    const auto lower = std::find_if(word.begin(), word.end(), IsLowerAscii);
+    const auto lower = std::find_if(word.begin(), word.end(), IsAsciiLower);
     return lower != word.end() && lower - word.begin() >= 2 &&
-           std::all_of(word.begin(), lower, IsUpperAscii) &&
-           std::all_of(lower, word.end(), [](char c) { return IsLowerAscii(c) || c == '\''; });
+           std::all_of(word.begin(), lower, IsAsciiUpper) &&
+           std::all_of(lower, word.end(), [](char c) { return IsAsciiLower(c) || c == '\''; });
 }
 
 bool IsAbbreviationPlural(std::string_view word) {
     return word.size() >= 3 && word.back() == 's' &&
-           std::all_of(word.begin(), word.end() - 1, IsUpperAscii);
+           std::all_of(word.begin(), word.end() - 1, IsAsciiUpper);
 }
 
 bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows) {
     constexpr size_t longestLead = 3;
     constexpr size_t shortestWord = 3;
-    if (!std::all_of(word.begin(), word.end(), IsLowerAscii))
+    if (!std::all_of(word.begin(), word.end(), IsAsciiLower))
         return false;
     std::vector<std::string> rests;
     for (size_t lead = 1; lead <= longestLead && lead + shortestWord <= word.size(); ++lead) {
@@ -83,7 +77,7 @@ bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows) {
 bool IsRunTogether(std::string_view word, const TKnowsWords& knows) {
     word = WithoutPossessive(word);
     constexpr size_t shortest = 3;
-    if (word.size() < 2 * shortest || !std::all_of(word.begin() + 1, word.end(), IsLowerAscii))
+    if (word.size() < 2 * shortest || !std::all_of(word.begin() + 1, word.end(), IsAsciiLower))
         return false;
     std::vector<std::string> halves;
     for (size_t split = shortest; split + shortest <= word.size(); ++split) {
@@ -110,17 +104,17 @@ std::string_view LettersNear(char c) {
 }
 
 char ToLowerAscii(char c) {
-    return IsUpperAscii(c) ? static_cast<char>(c | 0x20) : c;
+    return IsAsciiUpper(c) ? static_cast<char>(c | 0x20) : c;
 }
 
 } // namespace
 
 bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows) {
     if (!std::all_of(word.begin(), word.end(),
-                     [](char c) { return IsLowerAscii(c) || IsUpperAscii(c) || c == '\''; }))
+                     [](char c) { return IsAsciiLetter(c) || c == '\''; }))
         return true;
     const std::string original(word);
-    const bool capital = IsUpperAscii(original[0]);
+    const bool capital = IsAsciiUpper(original[0]);
     std::vector<std::string> candidates;
     // Only the letters a slip plausibly brings: vowels, a letter doubled, an h (ch, th), keys
     // next to the letters around the place and letters that sound alike. Asking the

@@ -13,6 +13,15 @@
 std::string TrimControl(std::string_view s);
 // Whether s holds a byte below 0x20 (NUL included) or DEL.
 bool HasControlCharacter(std::string_view s);
+inline bool IsAsciiLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+inline bool IsAsciiUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+inline bool IsAsciiLetter(char c) {
+    return IsAsciiLower(c) || IsAsciiUpper(c);
+}
 std::string AsciiUpper(std::string_view s);
 std::string AsciiLower(std::string_view s);
 bool SameTextAscii(std::string_view a, std::string_view b);
@@ -20,6 +29,20 @@ bool SameTextAscii(std::string_view a, std::string_view b);
 int CompareTextAscii(std::string_view a, std::string_view b);
 bool StartsWithAsciiNoCase(std::string_view s, std::string_view prefix);
 std::vector<std::string> SplitString(std::string_view s, char delimiter);
+// Calls onRun with each longest run of the bytes of text that isInRun takes.
+template <typename TIsInRun, typename TOnRun>
+void ForEachRun(std::string_view text, TIsInRun isInRun, TOnRun onRun) {
+    for (size_t pos = 0; pos < text.size();) {
+        if (!isInRun(text[pos])) {
+            ++pos;
+            continue;
+        }
+        const size_t start = pos;
+        while (pos < text.size() && isInRun(text[pos]))
+            ++pos;
+        onRun(text.substr(start, pos - start));
+    }
+}
 std::string RemoveChar(std::string_view s, char c);
 std::string ReplaceChar(std::string_view s, char from, char to);
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -339,11 +339,12 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                 formFiles.push_back(file);
         return TFormIndex::Build(formFiles, FConfig.FallbackCodepage);
     });
+    const bool loadLater = FSpelling && !FLaterLanguages.empty();
     // Files checked while the later dictionaries load are spelled with the first alone: their
     // reports lose the words the others know.
-    const bool loadLater = FSpelling && !FLaterLanguages.empty();
+    bool dropLaterWords = false;
     auto report = [&](TFileReport& fileReport) {
-        if (loadLater)
+        if (dropLaterWords)
             DropWordsKnownNow(fileReport.Findings);
         if (!Account(fileReport.Kind, cancel, totals))
             return false;
@@ -369,6 +370,7 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
         TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
                               cancel, forms, loadLater);
         if (loadLater) {
+            dropLaterWords = true;
             LoadLaterDictionaries(events);
             parallel.BoundWindow();
         }
