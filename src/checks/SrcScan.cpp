@@ -165,18 +165,10 @@ private:
 
     // Numbers (0x1F, 1e5) are passed over whole, so their letters make no identifier.
     void ReportIdentifiers(std::string_view code) const {
-        size_t pos = 0;
-        while (pos < code.size()) {
-            if (!IsIdentifierByte(code[pos])) {
-                ++pos;
-                continue;
-            }
-            const size_t start = pos;
-            while (pos < code.size() && IsIdentifierByte(code[pos]))
-                ++pos;
-            if (!IsDigitByte(code[start]))
-                (*FOnIdentifier)(code.substr(start, pos - start));
-        }
+        ForEachRun(code, IsIdentifierByte, [this](std::string_view name) {
+            if (!IsDigitByte(name[0]))
+                (*FOnIdentifier)(name);
+        });
     }
 
     void LineFeed() {
