@@ -335,8 +335,12 @@ public:
         const bool abbreviation = IsAbbreviationLed(FWord) || FWord.size() <= shortWord;
         if (name || abbreviation || (FVocabulary && FVocabulary->IsCommentHabit(FWord)))
             return !Verdict("slip", [&] { return IsOneSlip(KnowsWrittenWords()); });
+        // Two known words written as one are misspelled by someone unsure of the spelling
+        // (persistant, whitspace) rather than by a slip of the keyboard, which seldom leaves two
+        // words standing.
         return Verdict("run-together", [&] {
-            return IsRunTogether(FWord, Knows()) && !IsOneSlip(Knows()) &&
+            return IsRunTogether(FWord, Knows()) &&
+                   !IsOneSlipFromKnown(FWord, Knows(), TSlipKinds::SpellingOnly) &&
                    !HasTwoLettersTooMany(FWord, Knows());
         });
     }

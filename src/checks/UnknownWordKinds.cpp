@@ -109,16 +109,18 @@ char ToLowerAscii(char c) {
 
 } // namespace
 
-bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows) {
+bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows, TSlipKinds kinds) {
     if (!std::all_of(word.begin(), word.end(),
                      [](char c) { return IsAsciiLetter(c) || c == '\''; }))
         return true;
     const std::string original(word);
     const bool capital = IsAsciiUpper(original[0]);
+    const bool keyboard = kinds == TSlipKinds::KeyboardAndSpelling;
     std::vector<std::string> candidates;
-    // Only the letters a slip plausibly brings: vowels, a letter doubled, an h (ch, th), keys
-    // next to the letters around the place and letters that sound alike. Asking the
-    // dictionaries about every letter of the alphabet at every place costs three times as much.
+    // Only the letters a slip plausibly brings: vowels, a letter doubled, and for a slip of the
+    // keyboard or the ear an h (ch, th), keys next to the letters around the place and letters
+    // that sound alike. Asking the dictionaries about every letter of the alphabet at every
+    // place costs three times as much.
     auto add = [&](std::string candidate, size_t pos) {
         // A capital at the start stays a capital, so that names in the dictionaries are found.
         if (pos == 0 && capital)
@@ -128,16 +130,20 @@ bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows) {
     for (size_t pos = 0; pos <= original.size(); ++pos) {
         const char before = pos > 0 ? ToLowerAscii(original[pos - 1]) : '\0';
         const char at = pos < original.size() ? ToLowerAscii(original[pos]) : '\0';
-        std::string inserted = std::string(Vowels) + "h";
+        std::string inserted = std::string(Vowels) + (keyboard ? "h" : "");
         for (const char near : {before, at})
             if (near != '\0' && near != '\'')
-                inserted += std::string(1, near) + std::string(LettersNear(near));
+                inserted += std::string(1, near) + std::string(keyboard ? LettersNear(near) : "");
         for (size_t k = 0; k < inserted.size(); ++k)
             if (inserted.find(inserted[k]) == k)
                 add(original.substr(0, pos) + inserted[k] + original.substr(pos), pos);
         if (pos == original.size())
             break;
-        std::string replaced = std::string(Vowels) + std::string(LettersNear(at));
+        // A misspelling changes a vowel for another; a slip may change any letter.
+        const bool vowel = Vowels.find(at) != std::string_view::npos;
+        std::string replaced = keyboard || vowel ? std::string(Vowels) : "";
+        if (keyboard)
+            replaced += LettersNear(at);
         for (size_t k = 0; k < replaced.size(); ++k)
             if (replaced[k] != at && replaced.find(replaced[k]) == k) {
                 std::string changed = original;

@@ -35,9 +35,15 @@ bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows);
 // Two known words of three letters or more written as one: globalbuffer, headerfile, Homebrew.
 bool IsRunTogether(std::string_view word, const TKnowsWords& knows);
 
+// The slips guessed at: those of the keyboard and the ear as well as misspellings, or only the
+// misspellings of a writer unsure how a word is spelled (a vowel changed, added or left out, a
+// letter doubled or not, a letter too many, two letters swapped).
+enum class TSlipKinds { KeyboardAndSpelling, SpellingOnly };
+
 // One letter left out, added, changed or two letters swapped make a known word: recieve,
 // Comand, Sequense. Words with letters outside ASCII are given the benefit of the doubt.
-bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows);
+bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows,
+                        TSlipKinds kinds = TSlipKinds::KeyboardAndSpelling);
 
 // Leaving out two of its letters makes a known word: publically.
 bool HasTwoLettersTooMany(std::string_view word, const TKnowsWords& knows);

@@ -98,4 +98,17 @@ TEST(UnknownWordKinds, SlipsOfTheKeyboardLeadToAKnownWord) {
     EXPECT_FALSE(HasTwoLettersTooMany("globalbuffer", dictionary.Knows()));
 }
 
+TEST(UnknownWordKinds, MisspellingsAreTheSlipsOfAWriterUnsureOfTheSpelling) {
+    const TFakeDictionary dictionary;
+    // A vowel changed or added, a letter doubled, undoubled or too many, two letters swapped.
+    for (const char* word : {"globel", "whitspace", "Comand", "commmand", "recieve"})
+        EXPECT_TRUE(IsOneSlipFromKnown(word, dictionary.Knows(), TSlipKinds::SpellingOnly)) << word;
+    // A neighbouring key or a letter that sounds alike in place of a consonant.
+    for (const char* word : {"bufger", "hesder", "Sequense"}) {
+        EXPECT_FALSE(IsOneSlipFromKnown(word, dictionary.Knows(), TSlipKinds::SpellingOnly))
+            << word;
+        EXPECT_TRUE(IsOneSlipFromKnown(word, dictionary.Knows())) << word;
+    }
+}
+
 } // namespace
