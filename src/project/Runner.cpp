@@ -93,6 +93,7 @@ public:
 
 private:
     void Work() {
+        FRunner.WaitForVocabulary();
         for (;;) {
             std::unique_lock lock(FMutex);
             FRoom.wait(lock, [&] {
@@ -216,11 +217,14 @@ bool TCheckRunner::WillSpell(const std::vector<std::string>& files) const {
 
 void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int jobs,
                                   const TRunEvents& events, const std::atomic<bool>* cancel) {
+    // Whether an unknown word is a slip depends on the words the project writes.
+    FSpeller.ForgetRemembered();
     FVocabulary.reset();
-    std::future<void> vocabulary;
+    FVocabularyCollected = {};
     if (FConfig.Spelling.ProjectVocabulary)
-        vocabulary = std::async(std::launch::async,
-                                [&, jobs, cancel] { CollectVocabulary(files, jobs, cancel); });
+        FVocabularyCollected = std::async(std::launch::async, [this, &files, jobs, cancel] {
+                                   CollectVocabulary(files, jobs, cancel);
+                               }).share();
     if (!FSpellerLoaded) {
         TDictionaryOptions first = FConfig.Dictionaries;
         FLaterLanguages = LanguagesAfterTheFirst(first.Languages);
@@ -231,16 +235,17 @@ void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int job
         if (FSpeller.DictionaryCount() == 0)
             LoadLaterDictionaries({});
     }
-    if (vocabulary.valid())
-        vocabulary.get();
-    // Whether an unknown word is a slip depends on the words the project writes.
-    FSpeller.ForgetRemembered();
     TFindingList problems;
     for (const std::string& message : FSpeller.Errors())
         problems.Add(fcFile, fsError, "", 0, "dictionary", message).Rule = TRule::DictionaryProblem;
     if (problems.Count() > 0 && events.OnRunFindings)
         events.OnRunFindings(problems);
     FSpelling = FSpeller.DictionaryCount() > 0;
+}
+
+void TCheckRunner::WaitForVocabulary() const {
+    if (FVocabularyCollected.valid())
+        FVocabularyCollected.wait();
 }
 
 void TCheckRunner::LoadLaterDictionaries(const TRunEvents& events) {
@@ -324,13 +329,16 @@ TSpellingTools TCheckRunner::Tools() const {
 TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                              const TRunEvents& events, const std::atomic<bool>* cancel) {
     FSpelling = false;
+    // However the run ends, the threads collecting its vocabulary have stopped before it returns.
+    struct TVocabularyJoin {
+        const TCheckRunner& Runner;
+        ~TVocabularyJoin() { Runner.WaitForVocabulary(); }
+    } vocabularyJoin{*this};
     if (WillSpell(files))
         PrepareSpeller(files, std::max(1, jobs), events, cancel);
     TRunTotals totals;
     totals.Files = static_cast<int>(files.size());
     totals.Spelled = FSpelling;
-    if (FSpelling && FVocabulary)
-        totals.VocabularyWords = FVocabulary->Count();
     // The ancestors of inherited forms and frames are looked up among the forms of the run.
     TLazyFormIndex forms([&] {
         std::vector<std::string> formFiles;
@@ -356,6 +364,7 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
     if (jobs <= 1 || files.size() < 2) {
         if (loadLater)
             LoadLaterDictionaries(events);
+        WaitForVocabulary();
         for (size_t i = 0; i < files.size(); ++i) {
             TFileReport fileReport;
             fileReport.Index = static_cast<int>(i);
@@ -366,7 +375,8 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                 break;
         }
     } else {
-        // The workers go as far ahead as they can while this thread loads.
+        // Once the vocabulary is complete, the workers go as far ahead as they can while this
+        // thread loads.
         TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
                               cancel, forms, loadLater);
         if (loadLater) {
@@ -381,7 +391,10 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
         }
     }
     // The workers have stopped: what a cancel left unchecked is let go.
+    WaitForVocabulary();
     FTexts.clear();
+    if (FSpelling && FVocabulary)
+        totals.VocabularyWords = FVocabulary->Count();
     return totals;
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,11 +80,14 @@ public:
     // frames.
     void CheckFile(const std::string& file, TFileReport& report,
                    TLazyFormIndex* forms = nullptr) const;
+    // Returns once the project vocabulary of the current run is complete; a file is checked
+    // only then.
+    void WaitForVocabulary() const;
 
 private:
     bool WillSpell(const std::vector<std::string>& files) const;
-    // Loads the dictionary of the first language (the first time) while the project
-    // vocabulary is collected; the others are loaded while the run spells.
+    // Starts collecting the project vocabulary and loads the dictionary of the first language
+    // (the first time) meanwhile; the others are loaded while the run spells.
     void PrepareSpeller(const std::vector<std::string>& files, int jobs, const TRunEvents& events,
                         const std::atomic<bool>* cancel);
     void CollectVocabulary(const std::vector<std::string>& files, int jobs,
@@ -112,8 +116,10 @@ private:
     bool FSpellerLoaded = false;
     // The languages after the first, not loaded yet.
     std::vector<std::string> FLaterLanguages;
-    // Built anew by each run that spells, while the option is on.
+    // Built anew by each run that spells, while the option is on; complete once
+    // FVocabularyCollected is ready.
     std::optional<TProjectVocabulary> FVocabulary;
+    std::shared_future<void> FVocabularyCollected;
     // The decoded texts of the run's files that the vocabulary read, by position in the list;
     // each is taken by the check of its file.
     mutable std::vector<std::optional<std::string>> FTexts;
