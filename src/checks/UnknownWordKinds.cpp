@@ -165,11 +165,10 @@ bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows, TSlipKi
 
 bool HasTwoLettersTooMany(std::string_view word, const TKnowsWords& knows) {
     std::vector<std::string> candidates;
-    for (size_t first = 0; first + 1 < word.size(); ++first)
-        for (size_t second = first + 1; second < word.size(); ++second)
-            candidates.push_back(std::string(word.substr(0, first)) +
-                                 std::string(word.substr(first + 1, second - first - 1)) +
-                                 std::string(word.substr(second + 1)));
+    // The pair starts after the first letter and ends before the last.
+    for (size_t first = 1; first + 3 <= word.size(); ++first)
+        candidates.push_back(std::string(word.substr(0, first)) +
+                             std::string(word.substr(first + 2)));
     const std::vector<bool> known = knows(candidates);
     return std::find(known.begin(), known.end(), true) != known.end();
 }

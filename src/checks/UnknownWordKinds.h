@@ -45,5 +45,6 @@ enum class TSlipKinds { KeyboardAndSpelling, SpellingOnly };
 bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows,
                         TSlipKinds kinds = TSlipKinds::KeyboardAndSpelling);
 
-// Leaving out two of its letters makes a known word: publically.
+// Leaving out two neighbouring letters inside it makes a known word: publically. Two letters
+// at its start or its end are a prefix or an ending (nospan, starten) rather than a slip.
 bool HasTwoLettersTooMany(std::string_view word, const TKnowsWords& knows);

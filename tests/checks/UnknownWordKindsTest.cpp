@@ -93,9 +93,15 @@ TEST(UnknownWordKinds, SlipsOfTheKeyboardLeadToAKnownWord) {
         EXPECT_FALSE(IsOneSlipFromKnown(word, dictionary.Knows())) << word;
     // Letters outside ASCII: no guess is made, the word stays a typo.
     EXPECT_TRUE(IsOneSlipFromKnown("Größe", dictionary.Knows()));
+}
 
+TEST(UnknownWordKinds, TwoNeighbouringLettersTooManyInsideAWord) {
+    const TFakeDictionary dictionary;
     EXPECT_TRUE(HasTwoLettersTooMany("publically", dictionary.Knows()));
-    EXPECT_FALSE(HasTwoLettersTooMany("globalbuffer", dictionary.Knows()));
+    EXPECT_TRUE(HasTwoLettersTooMany("fxyile", dictionary.Knows()));
+    // No known word left, a prefix, an ending, two letters apart.
+    for (const char* word : {"globalbuffer", "xyfile", "filexy", "fxilye", "pxublicyly"})
+        EXPECT_FALSE(HasTwoLettersTooMany(word, dictionary.Knows())) << word;
 }
 
 TEST(UnknownWordKinds, MisspellingsAreTheSlipsOfAWriterUnsureOfTheSpelling) {
