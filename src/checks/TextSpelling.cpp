@@ -335,12 +335,9 @@ public:
         const bool abbreviation = IsAbbreviationLed(FWord) || FWord.size() <= shortWord;
         if (name || abbreviation || (FVocabulary && FVocabulary->IsCommentHabit(FWord)))
             return !Verdict("slip", [&] { return IsOneSlip(KnowsWrittenWords()); });
-        // Two known words written as one are misspelled by someone unsure of the spelling
-        // (persistant, whitspace) rather than by a slip of the keyboard, which seldom leaves two
-        // words standing.
         return Verdict("run-together", [&] {
-            return IsRunTogether(FWord, Knows()) &&
-                   !IsOneSlipFromKnown(FWord, Knows(), TSlipKinds::SpellingOnly) &&
+            const std::vector<size_t> splits = RunTogetherSplits(FWord, Knows());
+            return !splits.empty() && !IsMisspelledWhereWordsMeet(splits) &&
                    !HasTwoLettersTooMany(FWord, Knows());
         });
     }
@@ -351,6 +348,19 @@ private:
     }
 
     bool IsOneSlip(const TKnowsWords& knows) const { return IsOneSlipFromKnown(FWord, knows); }
+
+    // A word misspelled so that it reads as two known words is wrong where they meet
+    // (persist|ant, whit|space), and by someone unsure of the spelling rather than by a slip of
+    // the keyboard, which seldom leaves two words standing.
+    bool IsMisspelledWhereWordsMeet(const std::vector<size_t>& splits) const {
+        constexpr size_t reach = 2;
+        auto nearSplit = [&](size_t offset) {
+            return std::any_of(splits.begin(), splits.end(), [&](size_t split) {
+                return offset + reach >= split && offset <= split + reach;
+            });
+        };
+        return IsOneSlipFromKnown(FWord, Knows(), TSlipKinds::SpellingOnly, nearSplit);
+    }
 
     // lsat for last, trems for terms: what looks like a lead of consonants may be two of the
     // first letters swapped, whatever word that makes.

@@ -74,21 +74,22 @@ bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows) {
     return std::find(known.begin(), known.end(), true) != known.end();
 }
 
-bool IsRunTogether(std::string_view word, const TKnowsWords& knows) {
+std::vector<size_t> RunTogetherSplits(std::string_view word, const TKnowsWords& knows) {
     word = WithoutPossessive(word);
     constexpr size_t shortest = 3;
     if (word.size() < 2 * shortest || !std::all_of(word.begin() + 1, word.end(), IsAsciiLower))
-        return false;
+        return {};
     std::vector<std::string> halves;
     for (size_t split = shortest; split + shortest <= word.size(); ++split) {
         halves.emplace_back(word.substr(0, split));
         halves.emplace_back(word.substr(split));
     }
     const std::vector<bool> known = knows(halves);
+    std::vector<size_t> splits;
     for (size_t i = 0; i + 1 < known.size(); i += 2)
         if (known[i] && known[i + 1])
-            return true;
-    return false;
+            splits.push_back(shortest + i / 2);
+    return splits;
 }
 
 namespace {
@@ -109,7 +110,8 @@ char ToLowerAscii(char c) {
 
 } // namespace
 
-bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows, TSlipKinds kinds) {
+bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows, TSlipKinds kinds,
+                        const TSlipPlaces& places) {
     if (!std::all_of(word.begin(), word.end(),
                      [](char c) { return IsAsciiLetter(c) || c == '\''; }))
         return true;
@@ -128,6 +130,8 @@ bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows, TSlipKi
         candidates.push_back(std::move(candidate));
     };
     for (size_t pos = 0; pos <= original.size(); ++pos) {
+        if (places && !places(pos))
+            continue;
         const char before = pos > 0 ? ToLowerAscii(original[pos - 1]) : '\0';
         const char at = pos < original.size() ? ToLowerAscii(original[pos]) : '\0';
         std::string inserted = std::string(Vowels) + (keyboard ? "h" : "");

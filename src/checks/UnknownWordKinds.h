@@ -32,18 +32,25 @@ bool IsAbbreviationPlural(std::string_view word);
 // things: rdata, pmode, fsinfo, clrall. A doubled first letter (ssave) is a slip instead.
 bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows);
 
-// Two known words of three letters or more written as one: globalbuffer, headerfile, Homebrew.
-bool IsRunTogether(std::string_view word, const TKnowsWords& knows);
+// Where a word splits into two known words of three letters or more written as one:
+// globalbuffer at 6, headerfile at 6, Homebrew at 4. None when it is no such word.
+std::vector<size_t> RunTogetherSplits(std::string_view word, const TKnowsWords& knows);
 
 // The slips guessed at: those of the keyboard and the ear as well as misspellings, or only the
 // misspellings of a writer unsure how a word is spelled (a vowel changed, added or left out, a
 // letter doubled or not, a letter too many, two letters swapped).
 enum class TSlipKinds { KeyboardAndSpelling, SpellingOnly };
 
+// Whether a slip may have been made at an offset of the word: a letter added or changed
+// there, or the letter there left out or swapped with the next.
+using TSlipPlaces = std::function<bool(size_t offset)>;
+
 // One letter left out, added, changed or two letters swapped make a known word: recieve,
 // Comand, Sequense. Words with letters outside ASCII are given the benefit of the doubt.
+// Without places, a slip is guessed at anywhere in the word.
 bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows,
-                        TSlipKinds kinds = TSlipKinds::KeyboardAndSpelling);
+                        TSlipKinds kinds = TSlipKinds::KeyboardAndSpelling,
+                        const TSlipPlaces& places = {});
 
 // Leaving out two neighbouring letters inside it makes a known word: publically. Two letters
 // at its start or its end are a prefix or an ending (nospan, starten) rather than a slip.

@@ -77,11 +77,23 @@ TEST(UnknownWordKinds, KnownWordsLedByAFewConsonants) {
 
 TEST(UnknownWordKinds, RunTogetherWordsAreTwoKnownWordsOfThreeLettersOrMore) {
     const TFakeDictionary dictionary;
-    for (const char* word : {"globalbuffer", "headerfile", "Headerfile", "publically"})
-        EXPECT_TRUE(IsRunTogether(word, dictionary.Knows())) << word;
-    // "fileX" is no word, "af" too short, camel case is left to its own rule.
-    for (const char* word : {"headerfileX", "afile", "globalBuffer", "buffer"})
-        EXPECT_FALSE(IsRunTogether(word, dictionary.Knows())) << word;
+    struct TCase {
+        const char* Word;
+        std::vector<size_t> Splits;
+    };
+    const TCase cases[] = {
+        {"globalbuffer", {6}},
+        {"Headerfile", {6}},
+        {"publically", {6}},
+        {"whitspace", {4}},
+        // "fileX" is no word, "af" too short, camel case is left to its own rule.
+        {"headerfileX", {}},
+        {"afile", {}},
+        {"globalBuffer", {}},
+        {"buffer", {}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(RunTogetherSplits(c.Word, dictionary.Knows()), c.Splits) << c.Word;
 }
 
 TEST(UnknownWordKinds, SlipsOfTheKeyboardLeadToAKnownWord) {
@@ -109,6 +121,12 @@ TEST(UnknownWordKinds, MisspellingsAreTheSlipsOfAWriterUnsureOfTheSpelling) {
     // A vowel changed or added, a letter doubled, undoubled or too many, two letters swapped.
     for (const char* word : {"globel", "whitspace", "Comand", "commmand", "recieve"})
         EXPECT_TRUE(IsOneSlipFromKnown(word, dictionary.Knows(), TSlipKinds::SpellingOnly)) << word;
+    // Only where asked: whitspace lacks its e at offset 4.
+    auto at = [](size_t wanted) { return [wanted](size_t offset) { return offset == wanted; }; };
+    EXPECT_TRUE(
+        IsOneSlipFromKnown("whitspace", dictionary.Knows(), TSlipKinds::SpellingOnly, at(4)));
+    EXPECT_FALSE(
+        IsOneSlipFromKnown("whitspace", dictionary.Knows(), TSlipKinds::SpellingOnly, at(2)));
     // A neighbouring key or a letter that sounds alike in place of a consonant.
     for (const char* word : {"bufger", "hesder", "Sequense"}) {
         EXPECT_FALSE(IsOneSlipFromKnown(word, dictionary.Knows(), TSlipKinds::SpellingOnly))
