@@ -49,16 +49,17 @@ bool Account(TFileKind kind, const std::atomic<bool>* cancel, TRunTotals& totals
 
 // Workers take the files in list order and keep their findings until the calling thread has
 // reported every file before; they stay at most a window of files ahead of it, so a long list
-// never holds more than a few files' findings at once.
+// never holds more than a few files' findings at once. While the calling thread still loads,
+// it counts as one of the jobs: one worker fewer runs, and the workers may go as far ahead as
+// they can.
 class TParallelRun {
 public:
     TParallelRun(const TCheckRunner& runner, const std::vector<std::string>& files, int jobs,
-                 const std::atomic<bool>* cancel, TLazyFormIndex& forms, bool unbounded)
+                 const std::atomic<bool>* cancel, TLazyFormIndex& forms, bool loading)
         : FRunner(runner), FFiles(files), FCancel(cancel), FForms(forms),
-          FWindow(unbounded ? files.size() : BoundedWindow(jobs)), FJobs(jobs),
+          FWindow(loading ? files.size() : BoundedWindow(jobs)), FJobs(jobs),
           FReports(files.size()), FDone(files.size(), false) {
-        for (int i = 0; i < jobs; ++i)
-            FWorkers.emplace_back([this] { Work(); });
+        StartWorkers(loading ? std::max(1, jobs - 1) : jobs);
     }
 
     ~TParallelRun() {
@@ -74,8 +75,10 @@ public:
     TParallelRun(const TParallelRun&) = delete;
     TParallelRun& operator=(const TParallelRun&) = delete;
 
-    // From now on the workers keep no more than a bounded window of files ahead.
-    void BoundWindow() {
+    // The calling thread is done loading: every job works, no more than a bounded window of
+    // files ahead.
+    void LoadingDone() {
+        StartWorkers(FJobs);
         const std::lock_guard lock(FMutex);
         FWindow = BoundedWindow(FJobs);
     }
@@ -92,6 +95,11 @@ public:
     }
 
 private:
+    void StartWorkers(int count) {
+        while (static_cast<int>(FWorkers.size()) < count)
+            FWorkers.emplace_back([this] { Work(); });
+    }
+
     void Work() {
         FRunner.WaitForVocabulary();
         for (;;) {
@@ -221,10 +229,13 @@ void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int job
     FSpeller.ForgetRemembered();
     FVocabulary.reset();
     FVocabularyCollected = {};
-    if (FConfig.Spelling.ProjectVocabulary)
-        FVocabularyCollected = std::async(std::launch::async, [this, &files, jobs, cancel] {
-                                   CollectVocabulary(files, jobs, cancel);
+    if (FConfig.Spelling.ProjectVocabulary) {
+        // The thread loading the dictionaries is one of the run's jobs.
+        const int threads = FSpellerLoaded ? jobs : std::max(1, jobs - 1);
+        FVocabularyCollected = std::async(std::launch::async, [this, &files, threads, cancel] {
+                                   CollectVocabulary(files, threads, cancel);
                                }).share();
+    }
     if (!FSpellerLoaded) {
         TDictionaryOptions first = FConfig.Dictionaries;
         FLaterLanguages = LanguagesAfterTheFirst(first.Languages);
@@ -375,14 +386,13 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                 break;
         }
     } else {
-        // Once the vocabulary is complete, the workers go as far ahead as they can while this
-        // thread loads.
+        // The workers start on the files once the vocabulary is complete.
         TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
                               cancel, forms, loadLater);
         if (loadLater) {
             dropLaterWords = true;
             LoadLaterDictionaries(events);
-            parallel.BoundWindow();
+            parallel.LoadingDone();
         }
         for (size_t i = 0; i < files.size(); ++i) {
             TFileReport fileReport = parallel.Take(i);
