@@ -21,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$repo/bench/gen_window_tree.py" "$work/tree"
 # The program reads its settings beside itself: a copy keeps the user's settings out of it.
-cp "$build/quillmark" "$work/"
+cp "$build/quillmark" "$build/quillmark-window.so" "$work/"
 cp -r "$build/dict" "$work/"
 cat >"$work/quillmark.cfg" <<'CFG'
 { "general": { "checkOnOpen": false },

@@ -31,7 +31,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$build/quillmark" "$work/"
+cp "$build/quillmark" "$build/quillmark-window.so" "$work/"
 cp -r "$build/dict" "$work/"
 
 # The project folder and, beside it, a link to the source folder under its own name.

@@ -1,5 +1,7 @@
 #include "TestUtil.h"
 
+#include "ui/WindowModule.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +97,10 @@ std::string InstallQuillmarkCopy(const std::string& dir) {
     const fs::path exe(QM_EXECUTABLE);
     const fs::path target = fs::path(dir) / "quillmark";
     fs::copy_file(exe, target, fs::copy_options::overwrite_existing);
+    const fs::path window = exe.parent_path() / WindowModuleFile;
+    if (fs::exists(window))
+        fs::copy_file(window, fs::path(dir) / WindowModuleFile,
+                      fs::copy_options::overwrite_existing);
     const fs::path dict = exe.parent_path() / "dict";
     if (fs::exists(dict))
         fs::copy(dict, fs::path(dir) / "dict",

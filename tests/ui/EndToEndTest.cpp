@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -149,6 +150,26 @@ private slots:
         QCOMPARE(settings.at("frmMain").at("width").get<int>(), 900);
         QCOMPARE(settings.at("frmMain").at("height").get<int>(), 600);
         QCOMPARE(settings.at("frmMain").at("maximized").get<bool>(), false);
+    }
+
+    // The window is a module beside the program; a copy without it still checks from the
+    // command line, and says why it cannot open its window.
+    void WithoutItsWindowModuleTheCommandLineStillWorks() {
+        TTempDir dir;
+        const std::string program = InstallQuillmarkCopy(dir.Path());
+        std::filesystem::remove(dir / "quillmark-window.so");
+        WriteTestFile(dir / "sample/Unit1.dfm", SampleForm);
+
+        const TProcessResult window = RunProcess(program, {}, dir.Path());
+        QCOMPARE(window.ExitCode, 1);
+        const std::string expected =
+            "quillmark: cannot open the window: " + dir / "quillmark-window.so";
+        QVERIFY2(window.Stderr.find(expected) != std::string::npos, window.Stderr.c_str());
+
+        const TProcessResult check = RunProcess(program, {"--check", dir / "sample", "--tab"});
+        QVERIFY2(check.Stdout.find("Files: 1 (1 DFM, 0 source, 0 ignored); findings: 1 TabOrder") !=
+                     std::string::npos,
+                 check.Stdout.c_str());
     }
 };
 

@@ -1,0 +1,7 @@
+#include "ui/WindowModule.h"
+
+#include "ui/Main.h"
+
+extern "C" int QuillmarkWindowMain(int argc, char** argv) {
+    return RunWindowMode(argc, argv);
+}
