@@ -296,26 +296,32 @@ std::uint64_t NewGeneration() {
     return ++last;
 }
 
-// The verdicts one thread has been given, for one generation of one checker's caches.
+// The verdicts one thread has been given, for one generation of one checker's caches; the
+// unknown words have a generation of their own.
 struct TThreadVerdicts {
     std::uint64_t Generation = 0;
+    std::uint64_t UnknownGeneration = 0;
     TStringSet Known;
     TStringSet Unknown;
 };
 
-TThreadVerdicts& ThreadVerdicts(std::uint64_t generation) {
+TThreadVerdicts& ThreadVerdicts(std::uint64_t generation, std::uint64_t unknownGeneration) {
     thread_local TThreadVerdicts verdicts;
     if (verdicts.Generation != generation) {
         verdicts.Known.clear();
-        verdicts.Unknown.clear();
         verdicts.Generation = generation;
+    }
+    if (verdicts.UnknownGeneration != unknownGeneration) {
+        verdicts.Unknown.clear();
+        verdicts.UnknownGeneration = unknownGeneration;
     }
     return verdicts;
 }
 
 } // namespace
 
-TSpellChecker::TSpellChecker() : FGeneration(NewGeneration()) {}
+TSpellChecker::TSpellChecker()
+    : FGeneration(NewGeneration()), FUnknownGeneration(NewGeneration()) {}
 TSpellChecker::~TSpellChecker() = default;
 
 namespace {
@@ -372,12 +378,17 @@ void TSpellChecker::LoadDictionaries(const std::string& folder,
 
 void TSpellChecker::AddDictionariesOf(TSpellChecker& other) {
     const std::scoped_lock lock(FMutex, other.FMutex);
+    const bool hadNone = FDictionaries.empty();
     for (auto& dictionary : other.FDictionaries)
         FDictionaries.push_back(std::move(dictionary));
     other.FDictionaries.clear();
     FErrors.insert(FErrors.end(), other.FErrors.begin(), other.FErrors.end());
     other.FErrors.clear();
-    ClearCaches();
+    // A known word stays known. The remembered verdicts asked the first dictionary alone, so
+    // they hold unless this brings the first.
+    ForgetUnknownWords();
+    if (hadNone)
+        FRemembered.clear();
 }
 
 int TSpellChecker::DictionaryCount() const {
@@ -399,9 +410,8 @@ void TSpellChecker::SetIgnoreList(const std::vector<std::string>& words) {
 void TSpellChecker::AddIgnoredWord(const std::string& word) {
     const std::lock_guard lock(FMutex);
     FIgnoreList.Add(word);
-    FUnknownCache.clear();
+    ForgetUnknownWords();
     FRemembered.clear();
-    FGeneration = NewGeneration();
 }
 
 void TSpellChecker::Suggest(const std::string& word, std::vector<std::string>& list, int maxCount) {
@@ -463,7 +473,8 @@ void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& option
 }
 
 bool TSpellChecker::IsKnownWord(std::string_view word) {
-    TThreadVerdicts& local = ThreadVerdicts(FGeneration.load(std::memory_order_acquire));
+    TThreadVerdicts& local = ThreadVerdicts(FGeneration.load(std::memory_order_acquire),
+                                            FUnknownGeneration.load(std::memory_order_acquire));
     if (local.Known.contains(word))
         return true;
     if (local.Unknown.contains(word))
@@ -565,7 +576,12 @@ void TSpellChecker::ReportIfUnknown(std::string_view word, TUnknownWords& unknow
 
 void TSpellChecker::ClearCaches() {
     FKnownCache.clear();
-    FUnknownCache.clear();
     FRemembered.clear();
     FGeneration = NewGeneration();
+    ForgetUnknownWords();
+}
+
+void TSpellChecker::ForgetUnknownWords() {
+    FUnknownCache.clear();
+    FUnknownGeneration = NewGeneration();
 }

@@ -49,8 +49,8 @@ public:
     // stays known.
     void AddIgnoredWord(const std::string& word);
     // Takes over the dictionaries of other, after its own, and its errors: for dictionaries
-    // loaded on another thread while this one is in use. Empties both caches; the ignore list
-    // stays.
+    // loaded on another thread while this one is in use. Empties the cache of unknown words (a
+    // word known stays known), and the verdicts remembered when it brings the first dictionary.
     void AddDictionariesOf(TSpellChecker& other);
     int DictionaryCount() const;
     std::vector<std::string> Errors() const;
@@ -86,11 +86,15 @@ private:
     void ReportIfUnknown(std::string_view word, TUnknownWords& unknown);
     // Call with FMutex held.
     void ClearCaches();
+    // Call with FMutex held: for when words may become known.
+    void ForgetUnknownWords();
 
     mutable std::mutex FMutex;
     // Names the current verdicts: a new one, unique in the process, each time a cache is
     // emptied, which tells each thread's own cache that it is stale.
     std::atomic<std::uint64_t> FGeneration;
+    // The same for the unknown words alone.
+    std::atomic<std::uint64_t> FUnknownGeneration;
     std::vector<std::unique_ptr<THunspell>> FDictionaries;
     TWordSet FIgnoreList;
     TStringSet FKnownCache;

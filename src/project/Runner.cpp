@@ -88,9 +88,12 @@ public:
         std::unique_lock lock(FMutex);
         FReady.wait(lock, [&] { return FDone[index]; });
         TFileReport report = std::move(FReports[index]);
+        // Waking the workers only when one may wait for room spares a switch per file.
+        const bool windowWasFull = FNext >= FTaken + FWindow;
         FTaken = index + 1;
         lock.unlock();
-        FRoom.notify_all();
+        if (windowWasFull)
+            FRoom.notify_all();
         return report;
     }
 
@@ -115,8 +118,11 @@ private:
             lock.lock();
             FReports[index] = std::move(report);
             FDone[index] = true;
+            // The calling thread waits for the next report in order alone.
+            const bool awaited = index == FTaken;
             lock.unlock();
-            FReady.notify_all();
+            if (awaited)
+                FReady.notify_one();
         }
     }
 
