@@ -4,6 +4,7 @@
 #include "checks/TabOrder.h"
 #include "checks/TextSpelling.h"
 #include "core/FileUtil.h"
+#include "core/IndexWork.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"
 #include "core/TextUtil.h"
@@ -167,22 +168,6 @@ bool TakeRoom(std::atomic<size_t>& room, size_t size) {
     return false;
 }
 
-// Calls work(index, worker) for each index below count on jobs threads, worker naming the
-// thread (0 to jobs - 1); the calling thread is one of them.
-template <typename TWork> void ForEachIndexInParallel(size_t count, int jobs, TWork work) {
-    std::atomic<size_t> next = 0;
-    auto worker = [&](int id) {
-        for (size_t index = next++; index < count; index = next++)
-            work(index, id);
-    };
-    std::vector<std::thread> threads;
-    for (int id = 1; id < jobs; ++id)
-        threads.emplace_back(worker, id);
-    worker(0);
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
 } // namespace
 
 std::vector<std::string> TRunTotals::SpellingLines() const {
@@ -235,13 +220,8 @@ void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int job
     FSpeller.ForgetRemembered();
     FVocabulary.reset();
     FVocabularyCollected = {};
-    if (FConfig.Spelling.ProjectVocabulary) {
-        // The thread loading the dictionaries is one of the run's jobs.
-        const int threads = FSpellerLoaded ? jobs : std::max(1, jobs - 1);
-        FVocabularyCollected = std::async(std::launch::async, [this, &files, threads, cancel] {
-                                   CollectVocabulary(files, threads, cancel);
-                               }).share();
-    }
+    if (FConfig.Spelling.ProjectVocabulary)
+        StartVocabulary(files, jobs, cancel);
     if (!FSpellerLoaded) {
         TDictionaryOptions first = FConfig.Dictionaries;
         FLaterLanguages = LanguagesAfterTheFirst(first.Languages);
@@ -251,6 +231,8 @@ void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int job
         // Without a first dictionary, spelling waits for the others.
         if (FSpeller.DictionaryCount() == 0)
             LoadLaterDictionaries({});
+        else if (FLaterLanguages.empty() && FVocabularyWork)
+            FVocabularyWork->AddThread();
     }
     TFindingList problems;
     for (const std::string& message : FSpeller.Errors())
@@ -268,6 +250,8 @@ void TCheckRunner::WaitForVocabulary() const {
 void TCheckRunner::LoadLaterDictionaries(const TRunEvents& events) {
     TSpellChecker later;
     later.LoadDictionaries(FConfig.Dictionaries.Folder, FLaterLanguages);
+    if (FVocabularyWork)
+        FVocabularyWork->AddThread();
     FLaterLanguages.clear();
     TFindingList problems;
     for (const std::string& message : later.Errors())
@@ -277,23 +261,30 @@ void TCheckRunner::LoadLaterDictionaries(const TRunEvents& events) {
         events.OnRunFindings(problems);
 }
 
-void TCheckRunner::CollectVocabulary(const std::vector<std::string>& files, int jobs,
-                                     const std::atomic<bool>* cancel) {
-    const int threads = std::max(1, std::min(jobs, static_cast<int>(files.size())));
-    std::vector<TIdentifierCounts> counts(static_cast<size_t>(threads));
+void TCheckRunner::StartVocabulary(const std::vector<std::string>& files, int jobs,
+                                   const std::atomic<bool>* cancel) {
+    const int slots = std::max(1, std::min(jobs, static_cast<int>(files.size())));
+    auto counts = std::make_shared<std::vector<TIdentifierCounts>>(static_cast<size_t>(slots));
     FTexts.assign(files.size(), std::nullopt);
-    std::atomic<size_t> room = KeptTextBytes;
-    ForEachIndexInParallel(files.size(), threads, [&](size_t index, int worker) {
-        if (IsCancelled(cancel))
-            return;
-        std::optional<std::string> text =
-            AddToVocabulary(files[index], counts[static_cast<size_t>(worker)]);
-        if (text && TakeRoom(room, text->size()))
-            FTexts[index] = std::move(text);
-    });
-    for (size_t i = 1; i < counts.size(); ++i)
-        counts[0].Merge(counts[i]);
-    FVocabulary.emplace(std::move(counts[0]));
+    auto room = std::make_shared<std::atomic<size_t>>(KeptTextBytes);
+    FVocabularyWork = std::make_unique<TIndexWork>(
+        files.size(), slots, [this, &files, cancel, counts, room](size_t index, int slot) {
+            if (IsCancelled(cancel))
+                return;
+            std::optional<std::string> text =
+                AddToVocabulary(files[index], (*counts)[static_cast<size_t>(slot)]);
+            if (text && TakeRoom(*room, text->size()))
+                FTexts[index] = std::move(text);
+        });
+    // The thread loading the dictionaries is one of the run's jobs; once it is done, a thread
+    // more joins.
+    const int threads = FSpellerLoaded ? slots : std::max(1, slots - 1);
+    FVocabularyCollected = std::async(std::launch::async, [this, threads, counts] {
+                               FVocabularyWork->Run(threads);
+                               for (size_t i = 1; i < counts->size(); ++i)
+                                   (*counts)[0].Merge((*counts)[i]);
+                               FVocabulary.emplace(std::move((*counts)[0]));
+                           }).share();
 }
 
 // A file that cannot be read adds nothing here: checking it reports the problem.

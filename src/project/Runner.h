@@ -5,11 +5,13 @@
 #include "checks/SpellCheck.h"
 #include "core/Findings.h"
 #include "core/IgnoredPaths.h"
+#include "core/IndexWork.h"
 #include "project/CheckConfig.h"
 
 #include <atomic>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,8 +92,10 @@ private:
     // (the first time) meanwhile; the others are loaded while the run spells.
     void PrepareSpeller(const std::vector<std::string>& files, int jobs, const TRunEvents& events,
                         const std::atomic<bool>* cancel);
-    void CollectVocabulary(const std::vector<std::string>& files, int jobs,
-                           const std::atomic<bool>* cancel);
+    // Collects the project vocabulary on other threads, one fewer while this one loads
+    // dictionaries.
+    void StartVocabulary(const std::vector<std::string>& files, int jobs,
+                         const std::atomic<bool>* cancel);
     // The text read, to be kept for checking the file.
     std::optional<std::string> AddToVocabulary(const std::string& file,
                                                TIdentifierCounts& counts) const;
@@ -120,6 +124,7 @@ private:
     // FVocabularyCollected is ready.
     std::optional<TProjectVocabulary> FVocabulary;
     std::shared_future<void> FVocabularyCollected;
+    std::unique_ptr<TIndexWork> FVocabularyWork;
     // The decoded texts of the run's files that the vocabulary read, by position in the list;
     // each is taken by the check of its file.
     mutable std::vector<std::optional<std::string>> FTexts;
