@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/HunspellApi.h"
+#include "core/BriefLock.h"
 #include "core/WordSet.h"
 
 #include <atomic>
@@ -89,7 +90,7 @@ private:
     // Call with FMutex held: for when words may become known.
     void ForgetUnknownWords();
 
-    mutable std::mutex FMutex;
+    mutable TBriefLock FMutex;
     // Names the current verdicts: a new one, unique in the process, each time a cache is
     // emptied, which tells each thread's own cache that it is stale.
     std::atomic<std::uint64_t> FGeneration;
