@@ -88,8 +88,8 @@ public:
 
 private:
     bool WillSpell(const std::vector<std::string>& files) const;
-    // Starts collecting the project vocabulary and loads the dictionary of the first language
-    // (the first time) meanwhile; the others are loaded while the run spells.
+    // Starts collecting the project vocabulary and meanwhile, the first time, loads the
+    // dictionary of the first language; the run loads the others right after it.
     void PrepareSpeller(const std::vector<std::string>& files, int jobs, const TRunEvents& events,
                         const std::atomic<bool>* cancel);
     // Collects the project vocabulary on other threads, one fewer while this one loads
