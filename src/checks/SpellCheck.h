@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checks/HunspellApi.h"
+#include "spelling/HunspellApi.h"
 #include "core/BriefLock.h"
 #include "core/WordSet.h"
 

@@ -1,6 +1,6 @@
 #include "project/CheckConfig.h"
 
-#include "checks/HunspellApi.h"
+#include "spelling/HunspellApi.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 

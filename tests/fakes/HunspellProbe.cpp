@@ -10,7 +10,7 @@
 // Each spell command is also written to QM_FAKE_HUNSPELL_LOG, between the lines the fake
 // library writes there, so the log shows which dictionary calls each command caused.
 
-#include "checks/HunspellApi.h"
+#include "spelling/HunspellApi.h"
 #include "checks/SpellCheck.h"
 #include "core/TextUtil.h"
 

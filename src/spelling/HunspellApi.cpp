@@ -1,4 +1,4 @@
-#include "checks/HunspellApi.h"
+#include "spelling/HunspellApi.h"
 
 #include "core/FileUtil.h"
 #include "core/TextUtil.h"
