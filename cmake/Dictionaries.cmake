@@ -1,7 +1,13 @@
-# Lays dict/ beside the executable: en_US and en_GB from the system's Hunspell dictionaries,
-# the project's own technical word list and the function words of other languages.
+# Lays dict/ beside the executable: en_US and en_GB from the system's Hunspell dictionaries, each
+# with its compiled word-form file (<language>.qmwords), the project's own technical word list and
+# the function words of other languages.
 set(QM_SYSTEM_DICT_DIR "/usr/share/hunspell" CACHE PATH "Folder holding the en_US and en_GB .aff and .dic files")
 set(QM_DICT_OUT ${CMAKE_BINARY_DIR}/dict)
+
+# Compiles a Hunspell dictionary into the word-form file the program looks words up in.
+add_executable(quillmark-dictc ${CMAKE_SOURCE_DIR}/tools/dictc.cpp)
+target_link_libraries(quillmark-dictc PRIVATE quillmark_lib)
+set(QM_COMPILED_DICTS)
 set(QM_DICT_COMMANDS
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_DICT_OUT}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/dict/technical.txt
@@ -16,6 +22,13 @@ foreach(language en_US en_GB)
     list(APPEND QM_DICT_COMMANDS
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic ${QM_DICT_OUT})
     list(APPEND QM_DICT_DEPENDS ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic)
+    add_custom_command(OUTPUT ${QM_DICT_OUT}/${language}.qmwords
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_DICT_OUT}
+      COMMAND quillmark-dictc ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic
+              ${QM_DICT_OUT}/${language}.qmwords
+      DEPENDS quillmark-dictc ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic
+      COMMENT "Compiling the ${language} dictionary")
+    list(APPEND QM_COMPILED_DICTS ${QM_DICT_OUT}/${language}.qmwords)
   else()
     message(WARNING "${language} Hunspell dictionary not found in ${QM_SYSTEM_DICT_DIR} (install ${package})")
   endif()
@@ -23,4 +36,5 @@ endforeach()
 add_custom_command(OUTPUT ${QM_DICT_OUT}/technical.txt ${QM_DICT_OUT}/function-words.txt
   ${QM_DICT_COMMANDS} DEPENDS ${QM_DICT_DEPENDS}
   COMMENT "Laying out dict/")
-add_custom_target(qm_dict ALL DEPENDS ${QM_DICT_OUT}/technical.txt ${QM_DICT_OUT}/function-words.txt)
+add_custom_target(qm_dict ALL DEPENDS ${QM_DICT_OUT}/technical.txt ${QM_DICT_OUT}/function-words.txt
+  ${QM_COMPILED_DICTS})

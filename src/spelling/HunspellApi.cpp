@@ -5,6 +5,7 @@
 
 #include <array>
 #include <dlfcn.h>
+#include <mutex>
 
 namespace {
 
@@ -37,6 +38,8 @@ struct TLibrary {
 // Constant-initialised and trivially destructible, so it is usable at any point of start-up
 // and shut-down.
 constinit TLibrary Library;
+// Dictionaries may be opened by several threads at once.
+constinit std::mutex LibraryMutex;
 
 template <typename TFunction> bool Resolve(TFunction& function, const char* name) {
     function = reinterpret_cast<TFunction>(::dlsym(Library.Module, name));
@@ -93,8 +96,9 @@ constexpr const char* ProgramEncoding = "utf8";
 } // namespace
 
 bool HunspellAvailable() {
-    if (!Library.Tried)
-        LoadOnce();
+    // Threads that open dictionaries at once make the one attempt together.
+    static std::once_flag attempt;
+    std::call_once(attempt, LoadOnce);
     return Library.Module != nullptr;
 }
 
@@ -108,6 +112,7 @@ THunspell::THunspell(const std::string& affPath, const std::string& dicPath,
     FHandle = Library.Create(affPath.c_str(), dicPath.c_str());
     if (!FHandle)
         throw EHunspellError("Cannot load dictionary: " + dicPath);
+    const std::lock_guard lock(LibraryMutex);
     ++Library.LiveHandles;
     const char* encoding = Library.GetDicEncoding(FHandle);
     FEncoding = AsciiLower(encoding ? encoding : "");
@@ -120,6 +125,7 @@ THunspell::~THunspell() {
     if (!FHandle)
         return;
     Library.Destroy(FHandle);
+    const std::lock_guard lock(LibraryMutex);
     --Library.LiveHandles;
 }
 

@@ -1,0 +1,74 @@
+#include "spelling/DictionaryCache.h"
+
+#include "core/FileUtil.h"
+#include "core/TextUtil.h"
+#include "spelling/DictionaryCompiler.h"
+#include "spelling/HunspellApi.h"
+
+#include <filesystem>
+
+namespace {
+// A language name from the settings becomes part of a file name: only plain characters.
+std::string FileNamePart(const std::string& language) {
+    std::string part;
+    for (const char c : language)
+        part += IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' ? c : '_';
+    return part;
+}
+
+// The file, when it is sound and compiled from the request's files; why not, in notes.
+std::unique_ptr<TWordFormFile> TryOpen(const std::string& path, const TWordFormRequest& request,
+                                       std::vector<std::string>& notes) {
+    if (!FileExists(path))
+        return nullptr;
+    try {
+        return std::make_unique<TWordFormFile>(path, request.SourceKey);
+    } catch (const std::exception& e) {
+        notes.push_back(std::string(e.what()) + ": not used");
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TWordFormFile> CompileIntoCache(const TWordFormRequest& request,
+                                                std::vector<std::string>& notes) {
+    const std::string target = CachedWordFormPath(request);
+    auto useHunspell = [&](const std::string& why) {
+        notes.push_back("Dictionary " + request.Language + " is asked through Hunspell: " + why);
+        return nullptr;
+    };
+    if (request.CacheFolder.empty())
+        return useHunspell("no cache folder to compile it into");
+    if (!HunspellAvailable())
+        return useHunspell("libhunspell not found");
+    try {
+        const TCompilation compiled = CompileDictionary(request.AffPath, request.DicPath);
+        if (!compiled.Unsupported.empty())
+            return useHunspell("the compiler does not support " + compiled.Unsupported);
+        std::error_code ignored;
+        std::filesystem::create_directories(request.CacheFolder, ignored);
+        // Another process compiling the same dictionary at once writes the same bytes; each
+        // writes a file of its own and renames it into place, so neither reads a half file.
+        WriteFileAtomic(target, compiled.Bytes);
+        notes.push_back("Compiled dictionary " + request.Language + " into " + target);
+        return std::make_unique<TWordFormFile>(target, request.SourceKey);
+    } catch (const std::exception& e) {
+        return useHunspell(e.what());
+    }
+}
+} // namespace
+
+std::string CachedWordFormPath(const TWordFormRequest& request) {
+    return IncludeTrailingSlash(request.CacheFolder) + FileNamePart(request.Language) + "-" +
+           Format("%016llx", static_cast<unsigned long long>(request.SourceKey)) + ".qmwords";
+}
+
+std::unique_ptr<TWordFormFile> OpenWordForms(const TWordFormRequest& request,
+                                             std::vector<std::string>& notes) {
+    const std::string beside = IncludeTrailingSlash(request.Folder) + request.Language + ".qmwords";
+    if (auto forms = TryOpen(beside, request, notes))
+        return forms;
+    if (!request.CacheFolder.empty())
+        if (auto forms = TryOpen(CachedWordFormPath(request), request, notes))
+            return forms;
+    return CompileIntoCache(request, notes);
+}
