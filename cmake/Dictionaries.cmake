@@ -19,12 +19,14 @@ foreach(language en_US en_GB)
     set(package hunspell-en-gb)
   endif()
   if(EXISTS ${QM_SYSTEM_DICT_DIR}/${language}.aff AND EXISTS ${QM_SYSTEM_DICT_DIR}/${language}.dic)
-    list(APPEND QM_DICT_COMMANDS
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic ${QM_DICT_OUT})
-    list(APPEND QM_DICT_DEPENDS ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic)
-    add_custom_command(OUTPUT ${QM_DICT_OUT}/${language}.qmwords
+    # The compiled file records the stamps of the copies it was compiled from, so the program
+    # finds it current without reading them.
+    add_custom_command(OUTPUT ${QM_DICT_OUT}/${language}.aff ${QM_DICT_OUT}/${language}.dic
+                              ${QM_DICT_OUT}/${language}.qmwords
       COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_DICT_OUT}
-      COMMAND quillmark-dictc ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QM_SYSTEM_DICT_DIR}/${language}.aff
+              ${QM_SYSTEM_DICT_DIR}/${language}.dic ${QM_DICT_OUT}
+      COMMAND quillmark-dictc ${QM_DICT_OUT}/${language}.aff ${QM_DICT_OUT}/${language}.dic
               ${QM_DICT_OUT}/${language}.qmwords
       DEPENDS quillmark-dictc ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic
       COMMENT "Compiling the ${language} dictionary")

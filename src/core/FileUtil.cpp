@@ -68,6 +68,15 @@ bool DirExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::optional<TFileStamp> FileStampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return TFileStamp{static_cast<std::uint64_t>(st.st_size),
+                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                          st.st_mtim.tv_nsec};
+}
+
 std::string ReadWholeFile(const std::string& path) {
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open; such files are refused
     // below, since only regular files have a content that can be read whole.

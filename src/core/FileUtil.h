@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +19,15 @@ bool PathExists(const std::string& path);
 // An existing entry that is not a folder (links are followed).
 bool FileExists(const std::string& path);
 bool DirExists(const std::string& path);
+
+// What tells a file's version without reading it: its size and the time it was last written,
+// to the nanosecond where the system keeps it.
+struct TFileStamp {
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+};
+// The stamp of an existing file (links followed); nullopt when there is none.
+std::optional<TFileStamp> FileStampOf(const std::string& path);
 
 // Reads the whole file; raises EInOutError when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);

@@ -4,26 +4,13 @@
 #include "core/TextUtil.h"
 #include "spelling/CompiledDictionary.h"
 #include "spelling/DictionaryCache.h"
+#include "spelling/DictionarySource.h"
 #include "spelling/HunspellDictionary.h"
 
-#include <charconv>
 #include <cstdlib>
+#include <optional>
 
 namespace {
-// A word list (.dic) starts with the number of its words, one a line after it. An empty or
-// garbage file loads without complaint and then knows no word at all, so every word of a run
-// would be reported.
-bool HoldsWords(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    const size_t firstLineEnd = text.find('\n');
-    long count = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (error != std::errc() || count <= 0 || firstLineEnd == std::string_view::npos)
-        return false;
-    return text.find_first_not_of(" \t\r\n", firstLineEnd) != std::string_view::npos;
-}
-
 std::unique_ptr<TDictionary> OpenThroughHunspell(const std::string& affPath,
                                                  const std::string& dicPath,
                                                  const std::string& language, std::string& error) {
@@ -44,26 +31,38 @@ std::unique_ptr<TDictionary> OpenDictionary(const TDictionarySources& sources,
                                             const std::string& language, std::string& error,
                                             std::vector<std::string>& notes) {
     const std::string base = IncludeTrailingSlash(sources.Folder) + language;
-    TWordFormRequest request{sources.Folder, sources.CacheFolder, language, base + ".aff",
-                             base + ".dic"};
-    std::string affText;
-    std::string dicText;
+    const std::string affPath = base + ".aff";
+    const std::string dicPath = base + ".dic";
+    // Hunspell says what is wrong with missing files, in the words it always has.
+    if (!FileExists(affPath) || !FileExists(dicPath))
+        return OpenThroughHunspell(affPath, dicPath, language, error);
+    std::optional<std::uint64_t> key;
+    auto sourceKey = [&] {
+        if (!key)
+            key = WordFormSourceKey(ReadWholeFile(affPath), ReadWholeFile(dicPath));
+        return *key;
+    };
+    const TWordFormRequest request{sources.Folder, sources.CacheFolder,
+                                   language,       affPath,
+                                   dicPath,        WordFormSourceStamp(affPath, dicPath),
+                                   sourceKey};
+    auto compiled = [&](std::unique_ptr<TWordFormFile> forms) {
+        return std::make_unique<TCompiledDictionary>(std::move(forms), affPath, dicPath, language);
+    };
     try {
-        affText = ReadWholeFile(request.AffPath);
-        dicText = ReadWholeFile(request.DicPath);
+        if (auto forms = FindWordForms(request, notes))
+            return compiled(std::move(forms));
+        // A dictionary that holds no words is never compiled.
+        if (!DicHoldsWords(ReadWholeFile(dicPath))) {
+            error = "Dictionary " + language + " holds no words";
+            return nullptr;
+        }
     } catch (const EInOutError&) {
-        // Hunspell says what is wrong with them, in the words it always has.
-        return OpenThroughHunspell(request.AffPath, request.DicPath, language, error);
+        return OpenThroughHunspell(affPath, dicPath, language, error);
     }
-    if (!HoldsWords(dicText)) {
-        error = "Dictionary " + language + " holds no words";
-        return nullptr;
-    }
-    request.SourceKey = WordFormSourceKey(affText, dicText);
-    if (auto forms = OpenWordForms(request, notes))
-        return std::make_unique<TCompiledDictionary>(std::move(forms), request.AffPath,
-                                                     request.DicPath, language);
-    return OpenThroughHunspell(request.AffPath, request.DicPath, language, error);
+    if (auto forms = CompileWordForms(request, notes))
+        return compiled(std::move(forms));
+    return OpenThroughHunspell(affPath, dicPath, language, error);
 }
 
 std::string DefaultDictionaryCacheFolder() {

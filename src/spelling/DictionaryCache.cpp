@@ -1,5 +1,6 @@
 #include "spelling/DictionaryCache.h"
 
+#include "core/Checksum.h"
 #include "core/FileUtil.h"
 #include "core/TextUtil.h"
 #include "spelling/DictionaryCompiler.h"
@@ -16,22 +17,37 @@ std::string FileNamePart(const std::string& language) {
     return part;
 }
 
-// The file, when it is sound and compiled from the request's files; why not, in notes.
 std::unique_ptr<TWordFormFile> TryOpen(const std::string& path, const TWordFormRequest& request,
                                        std::vector<std::string>& notes) {
     if (!FileExists(path))
         return nullptr;
     try {
-        return std::make_unique<TWordFormFile>(path, request.SourceKey);
+        return std::make_unique<TWordFormFile>(path, request.SourceStamp, request.SourceKey);
     } catch (const std::exception& e) {
         notes.push_back(std::string(e.what()) + ": not used");
         return nullptr;
     }
 }
+} // namespace
 
-std::unique_ptr<TWordFormFile> CompileIntoCache(const TWordFormRequest& request,
+std::string CachedWordFormPath(const TWordFormRequest& request) {
+    const std::uint64_t place = Checksum64(ExpandPath(request.DicPath));
+    return IncludeTrailingSlash(request.CacheFolder) + FileNamePart(request.Language) + "-" +
+           Format("%016llx", static_cast<unsigned long long>(place)) + ".qmwords";
+}
+
+std::unique_ptr<TWordFormFile> FindWordForms(const TWordFormRequest& request,
+                                             std::vector<std::string>& notes) {
+    const std::string beside = IncludeTrailingSlash(request.Folder) + request.Language + ".qmwords";
+    if (auto forms = TryOpen(beside, request, notes))
+        return forms;
+    if (request.CacheFolder.empty())
+        return nullptr;
+    return TryOpen(CachedWordFormPath(request), request, notes);
+}
+
+std::unique_ptr<TWordFormFile> CompileWordForms(const TWordFormRequest& request,
                                                 std::vector<std::string>& notes) {
-    const std::string target = CachedWordFormPath(request);
     auto useHunspell = [&](const std::string& why) {
         notes.push_back("Dictionary " + request.Language + " is asked through Hunspell: " + why);
         return nullptr;
@@ -40,6 +56,7 @@ std::unique_ptr<TWordFormFile> CompileIntoCache(const TWordFormRequest& request,
         return useHunspell("no cache folder to compile it into");
     if (!HunspellAvailable())
         return useHunspell("libhunspell not found");
+    const std::string target = CachedWordFormPath(request);
     try {
         const TCompilation compiled = CompileDictionary(request.AffPath, request.DicPath);
         if (!compiled.Unsupported.empty())
@@ -50,25 +67,8 @@ std::unique_ptr<TWordFormFile> CompileIntoCache(const TWordFormRequest& request,
         // writes a file of its own and renames it into place, so neither reads a half file.
         WriteFileAtomic(target, compiled.Bytes);
         notes.push_back("Compiled dictionary " + request.Language + " into " + target);
-        return std::make_unique<TWordFormFile>(target, request.SourceKey);
+        return std::make_unique<TWordFormFile>(target, request.SourceStamp, request.SourceKey);
     } catch (const std::exception& e) {
         return useHunspell(e.what());
     }
-}
-} // namespace
-
-std::string CachedWordFormPath(const TWordFormRequest& request) {
-    return IncludeTrailingSlash(request.CacheFolder) + FileNamePart(request.Language) + "-" +
-           Format("%016llx", static_cast<unsigned long long>(request.SourceKey)) + ".qmwords";
-}
-
-std::unique_ptr<TWordFormFile> OpenWordForms(const TWordFormRequest& request,
-                                             std::vector<std::string>& notes) {
-    const std::string beside = IncludeTrailingSlash(request.Folder) + request.Language + ".qmwords";
-    if (auto forms = TryOpen(beside, request, notes))
-        return forms;
-    if (!request.CacheFolder.empty())
-        if (auto forms = TryOpen(CachedWordFormPath(request), request, notes))
-            return forms;
-    return CompileIntoCache(request, notes);
 }

@@ -2,29 +2,39 @@
 
 #include "spelling/WordFormFile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 // Finds the compiled form of a dictionary, or builds it: first <language>.qmwords beside the
-// dictionary (compiled with the program), then the cache folder, where a dictionary is compiled
-// on first use under a name that holds the key of its files' contents. A file that is damaged,
-// truncated or compiled from other files is never used; one in the cache is built again.
+// dictionary (compiled with the program), then the cache folder, where a dictionary the program
+// was not shipped with is compiled on first use. A compiled file is used only when it is sound
+// (header, size, checksum) and was compiled from the dictionary's files as they are now (their
+// stamps, or else their contents and the format version); any other is compiled again.
 struct TWordFormRequest {
     std::string Folder;
     std::string CacheFolder;
     std::string Language;
     std::string AffPath;
     std::string DicPath;
-    std::uint64_t SourceKey = 0;
+    // See WordFormSourceStamp and WordFormSourceKey; the key reads the files, so it is asked for
+    // only when a stamp differs.
+    std::uint64_t SourceStamp = 0;
+    std::function<std::uint64_t()> SourceKey;
 };
 
-// The compiled dictionary, or nullptr when there is none and none can be built or kept (the
-// compiler does not support the dictionary, Hunspell is missing, the cache cannot be written):
-// the dictionary is then asked through Hunspell. notes receives a line saying why, and one when
-// a dictionary was compiled.
-std::unique_ptr<TWordFormFile> OpenWordForms(const TWordFormRequest& request,
+// The sound compiled file made from the request's dictionary, or nullptr; a file found but not
+// used gives a line in notes.
+std::unique_ptr<TWordFormFile> FindWordForms(const TWordFormRequest& request,
                                              std::vector<std::string>& notes);
 
-// The cache's file for the request: <cache>/<language>-<key>.qmwords.
+// Compiles the dictionary into the cache, replacing what is there. nullptr, with a line in notes
+// saying why, when it cannot be compiled or kept (the compiler does not support the dictionary,
+// Hunspell is missing, the cache cannot be written): the dictionary is then asked through
+// Hunspell. A line in notes says when it was compiled.
+std::unique_ptr<TWordFormFile> CompileWordForms(const TWordFormRequest& request,
+                                                std::vector<std::string>& notes);
+
+// The cache's file for the request: <cache>/<language>-<key of the .dic's path>.qmwords.
 std::string CachedWordFormPath(const TWordFormRequest& request);

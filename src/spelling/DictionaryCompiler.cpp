@@ -46,8 +46,12 @@ std::vector<std::string> AcceptedOf(const std::vector<std::string>& candidates,
 } // namespace
 
 TCompilation CompileDictionary(const std::string& affPath, const std::string& dicPath) {
+    // Stamped before reading: a file written meanwhile then fails the stamp and is read again.
+    const std::uint64_t stamp = WordFormSourceStamp(affPath, dicPath);
     const std::string affText = ReadWholeFile(affPath);
     const std::string dicText = ReadWholeFile(dicPath);
+    if (!DicHoldsWords(dicText))
+        throw EInOutError(dicPath + " holds no words");
     const TDictionarySource source(affText, dicText);
     if (!source.Unsupported().empty())
         return {{}, source.Unsupported()};
@@ -61,5 +65,6 @@ TCompilation CompileDictionary(const std::string& affPath, const std::string& di
     contents.EmptyAccepted = THunspell(affPath, dicPath, "compile").Spell("");
     contents.Utf8 = source.Utf8();
     contents.SourceKey = WordFormSourceKey(affText, dicText);
+    contents.SourceStamp = stamp;
     return {BuildWordFormFile(contents), {}, candidates.size(), contents.Accepted.size()};
 }

@@ -79,6 +79,17 @@ constexpr std::string_view UnsupportedLanguages[] = {"tr", "az", "crh", "hu"};
 
 } // namespace
 
+bool DicHoldsWords(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const size_t firstLineEnd = text.find('\n');
+    long count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || count <= 0 || firstLineEnd == std::string_view::npos)
+        return false;
+    return text.find_first_not_of(" \t\r\n", firstLineEnd) != std::string_view::npos;
+}
+
 TDictionarySource::TDictionarySource(std::string_view affText, std::string_view dicText) {
     ReadAffixes(affText);
     ReadRoots(dicText);

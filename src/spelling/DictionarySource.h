@@ -7,6 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+// Whether a .dic text lists any word: it starts with the number of its words, one a line after
+// it. An empty or garbage file loads without complaint and then knows no word at all, so every
+// word of a run would be reported.
+bool DicHoldsWords(std::string_view dicText);
+
 // A Hunspell dictionary (.aff and .dic) read for compiling: its roots with their flags, the
 // affixes the flags name, and what else makes Hunspell accept a word. From these it lists every
 // spelling Hunspell may accept as a root or a root with affixes, in each of its letter-case

@@ -32,6 +32,7 @@ struct THeader {
     std::uint32_t AlphabetCount = 0;
     std::uint32_t SlotCount = 0;
     std::uint32_t PoolSize = 0;
+    std::uint64_t SourceStamp = 0;
 };
 
 template <typename T> void Put(std::string& out, size_t offset, T value) {
@@ -157,11 +158,14 @@ std::string BuildWordFormFile(const TWordFormContents& contents) {
     Put(file, 44, static_cast<std::uint32_t>(CountCodes(alphabet)));
     Put(file, 48, slotCount);
     Put(file, 52, static_cast<std::uint32_t>(pool.size()));
+    Put(file, 56, contents.SourceStamp);
     Put(file, 32, Checksum64(std::string_view(file).substr(ChecksumStart)));
     return file;
 }
 
-TWordFormFile::TWordFormFile(const std::string& path, std::uint64_t sourceKey) : FFile(path) {
+TWordFormFile::TWordFormFile(const std::string& path, std::uint64_t sourceStamp,
+                             const std::function<std::uint64_t()>& sourceKey)
+    : FFile(path) {
     const std::string_view bytes = FFile.Bytes();
     auto fail = [&](const std::string& why) {
         throw EWordFormFileError("Compiled dictionary " + path + " " + why);
@@ -178,10 +182,9 @@ TWordFormFile::TWordFormFile(const std::string& path, std::uint64_t sourceKey) :
     header.AlphabetCount = Get<std::uint32_t>(bytes, 44);
     header.SlotCount = Get<std::uint32_t>(bytes, 48);
     header.PoolSize = Get<std::uint32_t>(bytes, 52);
+    header.SourceStamp = Get<std::uint64_t>(bytes, 56);
     if (header.Version != FormatVersion)
         fail("was written by another version");
-    if (header.SourceKey != sourceKey)
-        fail("was compiled from other dictionary files");
     const std::uint64_t expected =
         HeaderSize +
         4 * (std::uint64_t(header.HunspellCount) + header.AlphabetCount + header.SlotCount) +
@@ -192,6 +195,8 @@ TWordFormFile::TWordFormFile(const std::string& path, std::uint64_t sourceKey) :
         fail("is damaged");
     if (Checksum64(bytes.substr(ChecksumStart)) != header.Checksum)
         fail("is damaged");
+    if ((sourceStamp == 0 || header.SourceStamp != sourceStamp) && header.SourceKey != sourceKey())
+        fail("was compiled from other dictionary files");
     FEmptyAccepted = (header.Flags & EmptyAcceptedFlag) != 0;
     FUtf8 = (header.Flags & Utf8Flag) != 0;
     // The mapping starts on a page, and every table on a multiple of four bytes after it.
@@ -291,6 +296,19 @@ TWordVerdict TWordFormFile::Lookup(std::string_view word) const {
         entry.remove_prefix(2 + length);
     }
     return TWordVerdict::Unknown;
+}
+
+std::uint64_t WordFormSourceStamp(const std::string& affPath, const std::string& dicPath) {
+    const std::optional<TFileStamp> aff = FileStampOf(affPath);
+    const std::optional<TFileStamp> dic = FileStampOf(dicPath);
+    if (!aff || !dic)
+        return 0;
+    std::string packed;
+    for (const TFileStamp& stamp : {*aff, *dic}) {
+        Append(packed, stamp.Size);
+        Append(packed, static_cast<std::uint64_t>(stamp.ModifiedNs));
+    }
+    return Checksum64(packed, FormatVersion) | 1;
 }
 
 std::uint64_t WordFormSourceKey(std::string_view affText, std::string_view dicText) {

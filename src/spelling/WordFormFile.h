@@ -3,6 +3,7 @@
 #include "core/MappedFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,8 +31,10 @@ struct TWordFormContents {
     // Whether the dictionary is in UTF-8: otherwise a word with a character that no accepted word
     // holds is left to Hunspell, which may not be able to take it.
     bool Utf8 = true;
-    // Names the dictionary files the contents were compiled from.
+    // Names the contents of the dictionary files compiled from (see WordFormSourceKey).
     std::uint64_t SourceKey = 0;
+    // Names the versions of those files by their stamps (see WordFormSourceStamp).
+    std::uint64_t SourceStamp = 0;
 };
 
 // The bytes of a compiled dictionary file.
@@ -40,9 +43,12 @@ std::string BuildWordFormFile(const TWordFormContents& contents);
 class TWordFormFile {
 public:
     // Maps the file and checks it whole: its header, its size and its checksum, and that it was
-    // compiled from the files named by sourceKey with this version of the format. Raises
-    // EInOutError when the file cannot be read, and EWordFormFileError when it is not sound.
-    TWordFormFile(const std::string& path, std::uint64_t sourceKey);
+    // compiled, with this version of the format, from the dictionary files as they are now: their
+    // stamps are those recorded, or else their contents are (sourceKey is asked for only then,
+    // since it reads the files). Raises EInOutError when the file cannot be read, and
+    // EWordFormFileError when it is not sound or is of other files.
+    TWordFormFile(const std::string& path, std::uint64_t sourceStamp,
+                  const std::function<std::uint64_t()>& sourceKey);
 
     TWordVerdict Lookup(std::string_view word) const;
 
@@ -74,3 +80,7 @@ public:
 // compiled file is used only for the files it was compiled from, by a program that files words
 // the same way.
 std::uint64_t WordFormSourceKey(std::string_view affText, std::string_view dicText);
+// Names the versions of a dictionary's two files by their sizes and times of writing, which are
+// kept when the files are copied with their times (an installation) and change whenever the
+// files are written. 0 when either file is missing.
+std::uint64_t WordFormSourceStamp(const std::string& affPath, const std::string& dicPath);

@@ -86,8 +86,12 @@ TEST_P(CompiledAgainstHunspell, EveryVerdictIsHunspells) {
     ASSERT_TRUE(HunspellAvailable());
     const std::string affText = ReadTestFile(aff);
     const std::string dicText = ReadTestFile(dic);
-    auto forms = std::make_unique<TWordFormFile>(DictionaryPath(language, ".qmwords"),
-                                                 WordFormSourceKey(affText, dicText));
+    // The build compiled the file from these very files: their stamps must vouch for it.
+    auto forms = std::make_unique<TWordFormFile>(
+        DictionaryPath(language, ".qmwords"), WordFormSourceStamp(aff, dic), [] {
+            ADD_FAILURE() << "the compiled file's stamps differ from the dictionary's";
+            return std::uint64_t(0);
+        });
     const TWordFormFile* lookup = forms.get();
     const TCompiledDictionary compiled(std::move(forms), aff, dic, language);
     THunspell hunspell(aff, dic, language);
