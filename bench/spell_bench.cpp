@@ -1,8 +1,8 @@
-// Throughput of the spell checker on prose-like comment text with a warm cache, the state it is
-// in for all but the first few files of a run; and of the source scanner that feeds it.
+// Throughput of the word rules and the lexicon on prose-like comment text; and of the source
+// scanner that feeds them.
 
-#include "checks/SpellCheck.h"
-#include "checks/SrcScan.h"
+#include "spelling/SourceFragments.h"
+#include "spelling/Words.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,20 +46,21 @@ int TokenCount(const std::string& text) {
     return count;
 }
 
-void CheckTextWarmCache(benchmark::State& state) {
-    TSpellChecker checker;
-    checker.LoadDictionaries(SystemDictionaryFolder, {"en_US"});
-    if (checker.DictionaryCount() == 0) {
+void SpellProse(benchmark::State& state) {
+    TDictionaryOptions dictionaries;
+    dictionaries.Folder = SystemDictionaryFolder;
+    dictionaries.Languages = {"en_US"};
+    const TLexicon lexicon(dictionaries);
+    if (lexicon.DictionaryCount() == 0) {
         state.SkipWithError("en_US not found in /usr/share/hunspell");
         return;
     }
     const std::string text = ProseText(200);
     const TSpellOptions options;
     TWordSet unknown;
-    checker.CheckText(text, options, unknown);
     for (auto _ : state) {
         unknown.Clear();
-        checker.CheckText(text, options, unknown);
+        CollectUnknownWords(text, options, lexicon, unknown);
         benchmark::DoNotOptimize(unknown.Count());
     }
     state.counters["words"] = benchmark::Counter(static_cast<double>(TokenCount(text)) *
@@ -67,7 +68,7 @@ void CheckTextWarmCache(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
 }
-BENCHMARK(CheckTextWarmCache);
+BENCHMARK(SpellProse);
 
 void ScanSourceCode(benchmark::State& state) {
     std::string source;

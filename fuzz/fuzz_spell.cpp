@@ -1,5 +1,5 @@
-// Text through the spell checker's tokenizer and word rules, against a small dictionary.
-#include "checks/SpellCheck.h"
+// Text through the word rules, against a small dictionary.
+#include "spelling/Words.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -7,19 +7,17 @@
 #include <unistd.h>
 
 namespace {
-TSpellChecker& Checker() {
-    static TSpellChecker* checker = [] {
+const TLexicon& Lexicon() {
+    static const TLexicon* lexicon = [] {
         char folder[] = "/tmp/qmfuzz.XXXXXX";
         if (!::mkdtemp(folder))
             std::abort();
-        std::ofstream(std::string(folder) + "/en.aff") << "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n";
+        std::ofstream(std::string(folder) + "/en.aff")
+            << "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n";
         std::ofstream(std::string(folder) + "/en.dic") << "5\nthe\nquick\nbrown\nfox\nword\n";
-        auto* result = new TSpellChecker();
-        result->LoadDictionaries(folder, {"en"});
-        result->SetIgnoreList({"Qt", "JSON"});
-        return result;
+        return new TLexicon(TDictionaryOptions{folder, {"en"}, {"Qt", "JSON"}, ""});
     }();
-    return *checker;
+    return *lexicon;
 }
 } // namespace
 
@@ -32,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.CamelCase = (data[0] & 16) ? ccSplit : ccSkip;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     TWordSet unknown;
-    Checker().CheckText(text, options, unknown);
+    CollectUnknownWords(text, options, Lexicon(), unknown);
     for (const std::string& word : unknown.Items())
         if (word.empty() || word.size() > text.size())
             __builtin_trap();

@@ -1,5 +1,5 @@
 // C/C++ text through the source scanner with every option combination.
-#include "checks/SrcScan.h"
+#include "spelling/SourceFragments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)

@@ -3,6 +3,7 @@
 #include "checks/TabOrderLayout.h"
 #include "core/Findings.h"
 #include "dfm/DfmParser.h"
+#include "dfm/FileCheck.h"
 
 #include <string>
 
@@ -38,3 +39,20 @@ void CheckTabOrder(const TDfmObject& root, const std::string& fileName,
 // Checks the direct children of one node.
 void CheckContainer(const TDfmObject& node, const std::string& fileName,
                     const TTabOrderOptions& options, TFindingList& findings);
+
+// The check as a run schedules it: every form, no source.
+class TTabOrderCheck : public TFileCheck {
+public:
+    explicit TTabOrderCheck(const TTabOrderOptions& options) : FOptions(options) {}
+
+    bool Prepare(const TFileCounts& files, TFindingList&) override { return files.Forms > 0; }
+    bool WantsForms() const override { return true; }
+    bool WantsSources() const override { return false; }
+    void CheckForm(const std::string& file, const TDfmObject& root, std::string_view,
+                   TAncestorSource* ancestors, TFileOutcome& outcome) const override {
+        CheckTabOrder(root, file, FOptions, outcome.Findings, ancestors);
+    }
+
+private:
+    const TTabOrderOptions FOptions;
+};

@@ -206,11 +206,7 @@ int CheckPath(const TCommandLine& command, TOutputStream& output) {
             report.Add(findings.Items(i));
     };
     reportAll(collection.Findings);
-    // The loaded dictionaries are large and the process ends right after the run: the system
-    // takes their memory back faster than freeing it piece by piece would, so the runner is
-    // never deleted.
-    static TCheckRunner* runner = nullptr;
-    runner = new TCheckRunner(std::move(config));
+    TCheckRunner runner(std::move(config));
     TProgressLine progress;
     const int total = static_cast<int>(collection.Files.size());
     int done = 0;
@@ -224,7 +220,7 @@ int CheckPath(const TCommandLine& command, TOutputStream& output) {
         progress.Show(++done, total);
     };
     const int jobs = command.Jobs > 0 ? command.Jobs : DefaultJobCount();
-    const TRunTotals totals = runner->Run(collection.Files, jobs, events);
+    const TRunTotals totals = runner.Run(collection.Files, jobs, events);
     progress.Erase();
     const std::optional<int> groupProjects =
         collection.Group ? std::optional<int>(collection.ProjectsRead) : std::nullopt;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "checks/SpellerSetup.h"
 #include "checks/TabOrder.h"
-#include "checks/TextSpelling.h"
 #include "project/Collector.h"
+#include "spelling/Lexicon.h"
+#include "spelling/SpellingCheck.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,6 @@
 #include "project/Runner.h"
 
-#include "checks/SpellerSetup.h"
 #include "checks/TabOrder.h"
-#include "checks/TextSpelling.h"
 #include "core/FileUtil.h"
 #include "core/IndexWork.h"
 #include "core/Settings.h"
@@ -10,25 +8,14 @@
 #include "core/TextUtil.h"
 #include "dfm/DfmParser.h"
 #include "project/FormIndex.h"
+#include "spelling/SpellingCheck.h"
 
 #include <algorithm>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <thread>
 
 namespace {
-
-// The languages named after the first one; the first is kept alone in languages.
-std::vector<std::string> LanguagesAfterTheFirst(std::vector<std::string>& languages) {
-    const auto first = std::find_if(languages.begin(), languages.end(),
-                                    [](const std::string& l) { return !TrimControl(l).empty(); });
-    if (first == languages.end())
-        return {};
-    std::vector<std::string> later(first + 1, languages.end());
-    languages = {*first};
-    return later;
-}
 
 bool IsCancelled(const std::atomic<bool>* cancel) {
     return cancel && cancel->load(std::memory_order_relaxed);
@@ -50,17 +37,16 @@ bool Account(TFileKind kind, const std::atomic<bool>* cancel, TRunTotals& totals
 
 // Workers take the files in list order and keep their findings until the calling thread has
 // reported every file before; they stay at most a window of files ahead of it, so a long list
-// never holds more than a few files' findings at once. While the calling thread still loads,
-// it counts as one of the jobs: one worker fewer runs, and the workers may go as far ahead as
-// they can.
+// never holds more than a few files' findings at once.
 class TParallelRun {
 public:
     TParallelRun(const TCheckRunner& runner, const std::vector<std::string>& files, int jobs,
-                 const std::atomic<bool>* cancel, TLazyFormIndex& forms, bool loading)
+                 const std::atomic<bool>* cancel, TLazyFormIndex& forms)
         : FRunner(runner), FFiles(files), FCancel(cancel), FForms(forms),
-          FWindow(loading ? files.size() : BoundedWindow(jobs)), FJobs(jobs),
-          FReports(files.size()), FDone(files.size(), false) {
-        StartWorkers(loading ? std::max(1, jobs - 1) : jobs);
+          FWindow(4 * static_cast<size_t>(jobs)), FReports(files.size()),
+          FDone(files.size(), false) {
+        for (int i = 0; i < jobs; ++i)
+            FWorkers.emplace_back([this] { Work(); });
     }
 
     ~TParallelRun() {
@@ -75,14 +61,6 @@ public:
 
     TParallelRun(const TParallelRun&) = delete;
     TParallelRun& operator=(const TParallelRun&) = delete;
-
-    // The calling thread is done loading: every job works, no more than a bounded window of
-    // files ahead.
-    void LoadingDone() {
-        StartWorkers(FJobs);
-        const std::lock_guard lock(FMutex);
-        FWindow = BoundedWindow(FJobs);
-    }
 
     // Waits for the report of file index; the caller takes it in order.
     TFileReport Take(size_t index) {
@@ -99,13 +77,7 @@ public:
     }
 
 private:
-    void StartWorkers(int count) {
-        while (static_cast<int>(FWorkers.size()) < count)
-            FWorkers.emplace_back([this] { Work(); });
-    }
-
     void Work() {
-        FRunner.WaitForVocabulary();
         for (;;) {
             std::unique_lock lock(FMutex);
             FRoom.wait(lock, [&] {
@@ -133,7 +105,7 @@ private:
         report.Kind = FRunner.KindOf(FFiles[index]);
         // After a cancel nothing more is reported, so nothing more is worth checking.
         if (report.Kind != TFileKind::Ignored && !IsCancelled(FCancel))
-            FRunner.CheckFile(FFiles[index], report, &FForms);
+            FRunner.CheckFile(FFiles[index], report, FForms);
         return report;
     }
 
@@ -141,10 +113,7 @@ private:
     const std::vector<std::string>& FFiles;
     const std::atomic<bool>* FCancel;
     TLazyFormIndex& FForms;
-    static size_t BoundedWindow(int jobs) { return 4 * static_cast<size_t>(jobs); }
-
-    size_t FWindow;
-    const int FJobs;
+    const size_t FWindow;
     std::mutex FMutex;
     std::condition_variable FReady;
     std::condition_variable FRoom;
@@ -156,7 +125,7 @@ private:
     std::vector<std::thread> FWorkers;
 };
 
-// The texts the vocabulary has read are kept for the check, up to this many bytes in all;
+// The texts the survey has read are kept for the check, up to this many bytes in all;
 // the files beyond are read again.
 constexpr size_t KeptTextBytes = size_t(128) << 20;
 
@@ -190,8 +159,16 @@ std::vector<std::string> TRunTotals::LogLines() const {
     return lines;
 }
 
-TCheckRunner::TCheckRunner(TCheckConfig config)
-    : FConfig(std::move(config)), FIgnoredPaths(FConfig.IgnoredPaths) {}
+TCheckRunner::TCheckRunner(TCheckConfig config, std::shared_ptr<TLexiconCache> lexicons)
+    : FConfig(std::move(config)), FIgnoredPaths(FConfig.IgnoredPaths) {
+    if (FConfig.DoTabOrder)
+        FTabOrder = std::make_unique<TTabOrderCheck>(FConfig.TabOrder);
+    if (FConfig.DoSpelling)
+        FSpelling = std::make_unique<TSpellingCheck>(FConfig.Spelling, FConfig.Dictionaries,
+                                                     std::move(lexicons));
+}
+
+TCheckRunner::~TCheckRunner() = default;
 
 TFileKind TCheckRunner::KindOf(const std::string& file) const {
     if (FIgnoredPaths.Contains(file))
@@ -199,111 +176,75 @@ TFileKind TCheckRunner::KindOf(const std::string& file) const {
     return AsciiLower(ExtractFileExt(file)) == ".dfm" ? TFileKind::Form : TFileKind::Source;
 }
 
-bool TCheckRunner::WillSpell(const std::vector<std::string>& files) const {
-    if (!FConfig.DoSpelling)
-        return false;
-    return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+void TCheckRunner::PrepareChecks(const std::vector<std::string>& files, const TRunEvents& events) {
+    TFileCounts counts;
+    for (const std::string& file : files)
         switch (KindOf(file)) {
         case TFileKind::Form:
-            return FConfig.Spelling.CheckDfm;
+            ++counts.Forms;
+            break;
         case TFileKind::Source:
-            return FConfig.Spelling.SpellsSources();
+            ++counts.Sources;
+            break;
         default:
-            return false;
+            break;
         }
-    });
-}
-
-void TCheckRunner::PrepareSpeller(const std::vector<std::string>& files, int jobs,
-                                  const TRunEvents& events, const std::atomic<bool>* cancel) {
-    // Whether an unknown word is a slip depends on the words the project writes.
-    FSpeller.ForgetRemembered();
-    FVocabulary.reset();
-    FVocabularyCollected = {};
-    if (FConfig.Spelling.ProjectVocabulary)
-        StartVocabulary(files, jobs, cancel);
-    if (!FSpellerLoaded) {
-        TDictionaryOptions first = FConfig.Dictionaries;
-        FLaterLanguages = LanguagesAfterTheFirst(first.Languages);
-        PrepareSpelling(first, FSpeller);
-        LoadOtherLanguages(FConfig.Dictionaries, FOtherLanguages);
-        FSpellerLoaded = true;
-        // Without a first dictionary, spelling waits for the others.
-        if (FSpeller.DictionaryCount() == 0)
-            LoadLaterDictionaries({});
-        else if (FLaterLanguages.empty() && FVocabularyWork)
-            FVocabularyWork->AddThread();
-    }
+    FActive.clear();
     TFindingList problems;
-    for (const std::string& message : FSpeller.Errors())
-        problems.Add(fcFile, fsError, "", 0, "dictionary", message).Rule = TRule::DictionaryProblem;
+    for (TFileCheck* check :
+         {static_cast<TFileCheck*>(FTabOrder.get()), static_cast<TFileCheck*>(FSpelling.get())})
+        if (check && check->Prepare(counts, problems))
+            FActive.push_back(check);
     if (problems.Count() > 0 && events.OnRunFindings)
         events.OnRunFindings(problems);
-    FSpelling = FSpeller.DictionaryCount() > 0;
+    auto anyActive = [&](auto wants) { return std::any_of(FActive.begin(), FActive.end(), wants); };
+    FWantsForms = anyActive([](const TFileCheck* check) { return check->WantsForms(); });
+    FWantsSources = anyActive([](const TFileCheck* check) { return check->WantsSources(); });
+    FReadsFormText = anyActive(
+        [](const TFileCheck* check) { return check->WantsForms() && check->ReadsFormText(); });
+    FSurveying.clear();
+    std::copy_if(FActive.begin(), FActive.end(), std::back_inserter(FSurveying),
+                 [](const TFileCheck* check) { return check->Surveys(); });
 }
 
-void TCheckRunner::WaitForVocabulary() const {
-    if (FVocabularyCollected.valid())
-        FVocabularyCollected.wait();
-}
-
-void TCheckRunner::LoadLaterDictionaries(const TRunEvents& events) {
-    TSpellChecker later;
-    later.LoadDictionaries(FConfig.Dictionaries.Folder, FLaterLanguages);
-    if (FVocabularyWork)
-        FVocabularyWork->AddThread();
-    FLaterLanguages.clear();
-    TFindingList problems;
-    for (const std::string& message : later.Errors())
-        problems.Add(fcFile, fsError, "", 0, "dictionary", message).Rule = TRule::DictionaryProblem;
-    FSpeller.AddDictionariesOf(later);
-    if (problems.Count() > 0 && events.OnRunFindings)
-        events.OnRunFindings(problems);
-}
-
-void TCheckRunner::StartVocabulary(const std::vector<std::string>& files, int jobs,
-                                   const std::atomic<bool>* cancel) {
+void TCheckRunner::Survey(const std::vector<std::string>& files, int jobs,
+                          const std::atomic<bool>* cancel) {
     const int slots = std::max(1, std::min(jobs, static_cast<int>(files.size())));
-    auto counts = std::make_shared<std::vector<TIdentifierCounts>>(static_cast<size_t>(slots));
+    for (TFileCheck* check : FSurveying)
+        check->BeginSurvey(slots);
     FTexts.assign(files.size(), std::nullopt);
-    auto room = std::make_shared<std::atomic<size_t>>(KeptTextBytes);
-    FVocabularyWork = std::make_unique<TIndexWork>(
-        files.size(), slots, [this, &files, cancel, counts, room](size_t index, int slot) {
-            if (IsCancelled(cancel))
-                return;
-            std::optional<std::string> text =
-                AddToVocabulary(files[index], (*counts)[static_cast<size_t>(slot)]);
-            if (text && TakeRoom(*room, text->size()))
-                FTexts[index] = std::move(text);
-        });
-    // The thread loading the dictionaries is one of the run's jobs; once it is done, a thread
-    // more joins.
-    const int threads = FSpellerLoaded ? slots : std::max(1, slots - 1);
-    FVocabularyCollected = std::async(std::launch::async, [this, threads, counts] {
-                               FVocabularyWork->Run(threads);
-                               for (size_t i = 1; i < counts->size(); ++i)
-                                   (*counts)[0].Merge((*counts)[i]);
-                               FVocabulary.emplace(std::move((*counts)[0]));
-                           }).share();
+    std::atomic<size_t> room = KeptTextBytes;
+    TIndexWork work(files.size(), slots, [&](size_t index, int slot) {
+        if (IsCancelled(cancel))
+            return;
+        std::optional<std::string> text = SurveyFile(files[index], slot);
+        if (text && TakeRoom(room, text->size()))
+            FTexts[index] = std::move(text);
+    });
+    work.Run(slots);
+    for (TFileCheck* check : FSurveying)
+        check->EndSurvey();
 }
 
-// A file that cannot be read adds nothing here: checking it reports the problem.
-std::optional<std::string> TCheckRunner::AddToVocabulary(const std::string& file,
-                                                         TIdentifierCounts& counts) const {
+// A file that cannot be read adds nothing here: checking it reports the problem. A text is
+// kept only for a check that wants it.
+std::optional<std::string> TCheckRunner::SurveyFile(const std::string& file, int slot) const {
     try {
         switch (KindOf(file)) {
         case TFileKind::Source: {
             std::string text = ReadTextFile(file, FConfig.FallbackCodepage);
-            counts.AddSource(text);
-            return text;
+            for (TFileCheck* check : FSurveying)
+                check->SurveySource(text, slot);
+            return FWantsSources ? std::optional(std::move(text)) : std::nullopt;
         }
         case TFileKind::Form: {
             std::string bytes = ReadWholeFile(file);
             if (IsBinaryDfm(bytes))
                 return std::nullopt;
             std::string text = DecodeText(std::move(bytes), FConfig.FallbackCodepage);
-            counts.AddForm(text);
-            return text;
+            for (TFileCheck* check : FSurveying)
+                check->SurveyForm(text, slot);
+            return FWantsForms ? std::optional(std::move(text)) : std::nullopt;
         }
         default:
             return std::nullopt;
@@ -322,31 +263,14 @@ std::optional<std::string> TCheckRunner::TakeText(int index) const {
     return text;
 }
 
-void TCheckRunner::DropWordsKnownNow(TFindingList& findings) const {
-    findings.RemoveIf([this](const TFinding& finding) {
-        return finding.Category == fcSpelling && !finding.Word.empty() &&
-               FSpeller.IsKnown(finding.Word);
-    });
-}
-
-TSpellingTools TCheckRunner::Tools() const {
-    return {FSpeller, FVocabulary ? &*FVocabulary : nullptr,
-            FOtherLanguages.Empty() ? nullptr : &FOtherLanguages};
-}
-
 TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                              const TRunEvents& events, const std::atomic<bool>* cancel) {
-    FSpelling = false;
-    // However the run ends, the threads collecting its vocabulary have stopped before it returns.
-    struct TVocabularyJoin {
-        const TCheckRunner& Runner;
-        ~TVocabularyJoin() { Runner.WaitForVocabulary(); }
-    } vocabularyJoin{*this};
-    if (WillSpell(files))
-        PrepareSpeller(files, std::max(1, jobs), events, cancel);
+    PrepareChecks(files, events);
+    if (!FSurveying.empty())
+        Survey(files, std::max(1, jobs), cancel);
     TRunTotals totals;
     totals.Files = static_cast<int>(files.size());
-    totals.Spelled = FSpelling;
+    totals.Spelled = FSpelling && FSpelling->Spelled();
     // The ancestors of inherited forms and frames are looked up among the forms of the run.
     TLazyFormIndex forms([&] {
         std::vector<std::string> formFiles;
@@ -355,13 +279,7 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                 formFiles.push_back(file);
         return TFormIndex::Build(formFiles, FConfig.FallbackCodepage);
     });
-    const bool loadLater = FSpelling && !FLaterLanguages.empty();
-    // Files checked while the later dictionaries load are spelled with the first alone: their
-    // reports lose the words the others know.
-    bool dropLaterWords = false;
     auto report = [&](TFileReport& fileReport) {
-        if (dropLaterWords)
-            DropWordsKnownNow(fileReport.Findings);
         if (!Account(fileReport.Kind, cancel, totals))
             return false;
         totals.OtherLanguageComments += fileReport.OtherLanguageComments;
@@ -370,48 +288,37 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
         return true;
     };
     if (jobs <= 1 || files.size() < 2) {
-        if (loadLater)
-            LoadLaterDictionaries(events);
-        WaitForVocabulary();
         for (size_t i = 0; i < files.size(); ++i) {
             TFileReport fileReport;
             fileReport.Index = static_cast<int>(i);
             fileReport.Kind = KindOf(files[i]);
             if (fileReport.Kind != TFileKind::Ignored && !IsCancelled(cancel))
-                CheckFile(files[i], fileReport, &forms);
+                CheckFile(files[i], fileReport, forms);
             if (!report(fileReport))
                 break;
         }
     } else {
-        // The workers start on the files once the vocabulary is complete.
         TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
-                              cancel, forms, loadLater);
-        if (loadLater) {
-            dropLaterWords = true;
-            LoadLaterDictionaries(events);
-            parallel.LoadingDone();
-        }
+                              cancel, forms);
         for (size_t i = 0; i < files.size(); ++i) {
             TFileReport fileReport = parallel.Take(i);
             if (!report(fileReport))
                 break;
         }
     }
-    // The workers have stopped: what a cancel left unchecked is let go.
-    WaitForVocabulary();
     FTexts.clear();
-    if (FSpelling && FVocabulary)
-        totals.VocabularyWords = FVocabulary->Count();
+    if (totals.Spelled)
+        totals.VocabularyWords = FSpelling->VocabularyWords();
     return totals;
 }
 
 void TCheckRunner::CheckFile(const std::string& file, TFileReport& report,
-                             TLazyFormIndex* forms) const {
+                             TLazyFormIndex& forms) const {
     try {
         std::optional<std::string> text = TakeText(report.Index);
-        if (report.Kind == TFileKind::Form)
-            CheckForm(file, std::move(text), report.Findings, forms);
-        else if (report.Kind == TFileKind::Source)
+        if (report.Kind == TFileKind::Form && FWantsForms)
+            CheckForm(file, std::move(text), report, forms);
+        else if (report.Kind == TFileKind::Source && FWantsSources)
             CheckSource(file, std::move(text), report);
     } catch (const std::exception& e) {
         report.Findings
@@ -421,13 +328,11 @@ void TCheckRunner::CheckFile(const std::string& file, TFileReport& report,
 }
 
 void TCheckRunner::CheckForm(const std::string& file, std::optional<std::string> text,
-                             TFindingList& findings, TLazyFormIndex* forms) const {
-    if (!FConfig.DoTabOrder && !FSpelling)
-        return;
+                             TFileReport& report, TLazyFormIndex& forms) const {
     if (!text) {
         std::string bytes = ReadWholeFile(file);
         if (IsBinaryDfm(bytes)) {
-            findings
+            report.Findings
                 .Add(fcFile, fsInfo, file, 0, "dfm",
                      "Binary DFM skipped (save as text to check it)")
                 .Rule = TRule::BinaryForm;
@@ -439,35 +344,30 @@ void TCheckRunner::CheckForm(const std::string& file, std::optional<std::string>
     try {
         root = ParseDfm(*text);
     } catch (const EDfmParseError& e) {
-        TFinding& finding = findings.Add(fcFile, fsError, file, e.Line, "dfm",
-                                         std::string("Cannot parse DFM: ") + e.what());
+        TFinding& finding = report.Findings.Add(fcFile, fsError, file, e.Line, "dfm",
+                                                std::string("Cannot parse DFM: ") + e.what());
         finding.Rule = TRule::FormNotParsed;
         finding.Column = e.Column;
         return;
     }
-    // The tree keeps its own strings: without spelling, the text is of no further use, and a
-    // large form's tree and the check's lists need the room.
-    if (!FSpelling)
+    // The tree keeps its own strings: when no check reads the text, it is of no further use,
+    // and a large form's tree and the checks' lists need the room.
+    if (!FReadsFormText)
         text.reset();
-    if (FConfig.DoTabOrder) {
-        std::unique_ptr<TAncestorLoader> ancestors;
-        if (forms)
-            ancestors = std::make_unique<TAncestorLoader>(*forms, file, FConfig.FallbackCodepage);
-        CheckTabOrder(*root, file, FConfig.TabOrder, findings, ancestors.get());
-    }
-    if (FSpelling)
-        SpellFormTexts(*root, *text, file, FConfig.Spelling, Tools(), findings);
+    TAncestorLoader ancestors(forms, file, FConfig.FallbackCodepage);
+    for (const TFileCheck* check : FActive)
+        if (check->WantsForms())
+            check->CheckForm(file, *root, text ? std::string_view(*text) : std::string_view(),
+                             &ancestors, report);
 }
 
 void TCheckRunner::CheckSource(const std::string& file, std::optional<std::string> text,
                                TFileReport& report) const {
-    if (!FSpelling || !FConfig.Spelling.SpellsSources())
-        return;
     if (!text)
         text = ReadTextFile(file, FConfig.FallbackCodepage);
-    report.OtherLanguageComments =
-        SpellSourceTexts(*text, file, FConfig.Spelling, Tools(), report.Findings)
-            .OtherLanguageComments;
+    for (const TFileCheck* check : FActive)
+        if (check->WantsSources())
+            check->CheckSource(file, *text, report);
 }
 
 int DefaultJobCount() {

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "checks/OtherLanguages.h"
-#include "checks/ProjectVocabulary.h"
-#include "checks/SpellCheck.h"
 #include "core/Findings.h"
 #include "core/IgnoredPaths.h"
-#include "core/IndexWork.h"
+#include "dfm/FileCheck.h"
 #include "project/CheckConfig.h"
 
 #include <atomic>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,13 +17,10 @@
 
 enum class TFileKind { Form, Source, Ignored };
 
-struct TFileReport {
+struct TFileReport : TFileOutcome {
     // Position in the checked list.
     int Index = 0;
     TFileKind Kind = TFileKind::Source;
-    TFindingList Findings;
-    // Comments not spelled for being written in another language.
-    int OtherLanguageComments = 0;
 };
 
 struct TRunTotals {
@@ -59,77 +52,62 @@ struct TRunEvents {
 };
 
 class TLazyFormIndex;
+class TLexiconCache;
+class TSpellingCheck;
+class TTabOrderCheck;
 
+// Schedules the files of a run over the checks of the configuration: reads each file once,
+// parses each form once, and hands them to the checks that want them.
 class TCheckRunner {
 public:
-    explicit TCheckRunner(TCheckConfig config);
+    // lexicons keeps the dictionaries between runs (see TLexiconCache); without it, each run
+    // that spells loads its own.
+    explicit TCheckRunner(TCheckConfig config, std::shared_ptr<TLexiconCache> lexicons = nullptr);
+    ~TCheckRunner();
     TCheckRunner(const TCheckRunner&) = delete;
     TCheckRunner& operator=(const TCheckRunner&) = delete;
 
     // Checks files with jobs threads (1: on the calling thread alone). When cancel becomes
-    // true, no further file is reported; the files reported so far are complete. Dictionaries
-    // are loaded by the first run that has anything to spell. Raises EInOutError when the word
-    // list of the dictionaries exists but cannot be read.
+    // true, no further file is reported; the files reported so far are complete. Raises
+    // EInOutError when the word list of the dictionaries exists but cannot be read.
     TRunTotals Run(const std::vector<std::string>& files, int jobs, const TRunEvents& events,
                    const std::atomic<bool>* cancel = nullptr);
 
-    // For suggestions and added words between and during runs.
-    TSpellChecker& Speller() { return FSpeller; }
     const TCheckConfig& Config() const { return FConfig; }
     TFileKind KindOf(const std::string& file) const;
-    // Checks the file of report.Kind; what goes wrong while reading or parsing it becomes a File
-    // finding. The forms of the run, when given, hold the ancestors of inherited forms and
-    // frames.
-    void CheckFile(const std::string& file, TFileReport& report,
-                   TLazyFormIndex* forms = nullptr) const;
-    // Returns once the project vocabulary of the current run is complete; a file is checked
-    // only then.
-    void WaitForVocabulary() const;
+    // Checks the file of report.Kind with the checks of the current run; what goes wrong while
+    // reading or parsing it becomes a File finding. The forms of the run hold the ancestors of
+    // inherited forms and frames.
+    void CheckFile(const std::string& file, TFileReport& report, TLazyFormIndex& forms) const;
 
 private:
-    bool WillSpell(const std::vector<std::string>& files) const;
-    // Starts collecting the project vocabulary and meanwhile, the first time, loads the
-    // dictionary of the first language; the run loads the others right after it.
-    void PrepareSpeller(const std::vector<std::string>& files, int jobs, const TRunEvents& events,
-                        const std::atomic<bool>* cancel);
-    // Collects the project vocabulary on other threads, one fewer while this one loads
-    // dictionaries.
-    void StartVocabulary(const std::vector<std::string>& files, int jobs,
-                         const std::atomic<bool>* cancel);
+    // The checks with something to do in this run; their problems go to the caller.
+    void PrepareChecks(const std::vector<std::string>& files, const TRunEvents& events);
+    // Hands every file's text to the checks that survey, on up to jobs threads; the texts are
+    // kept for checking the files, within a budget.
+    void Survey(const std::vector<std::string>& files, int jobs, const std::atomic<bool>* cancel);
     // The text read, to be kept for checking the file.
-    std::optional<std::string> AddToVocabulary(const std::string& file,
-                                               TIdentifierCounts& counts) const;
-    // The text the vocabulary kept of the file at index of the run, once.
+    std::optional<std::string> SurveyFile(const std::string& file, int slot) const;
+    // The text the survey kept of the file at index of the run, once.
     std::optional<std::string> TakeText(int index) const;
-    // Each reads the file unless given its text.
-    void CheckForm(const std::string& file, std::optional<std::string> text, TFindingList& findings,
-                   TLazyFormIndex* forms) const;
+    void CheckForm(const std::string& file, std::optional<std::string> text, TFileReport& report,
+                   TLazyFormIndex& forms) const;
     void CheckSource(const std::string& file, std::optional<std::string> text,
                      TFileReport& report) const;
-    TSpellingTools Tools() const;
-    // Loads the dictionaries of the languages after the first into the speller, and hands
-    // their problems to the caller.
-    void LoadLaterDictionaries(const TRunEvents& events);
-    // The spelling findings of words the speller knows by now.
-    void DropWordsKnownNow(TFindingList& findings) const;
 
     TCheckConfig FConfig;
     const TIgnoredPaths FIgnoredPaths;
-    mutable TSpellChecker FSpeller;
-    TOtherLanguages FOtherLanguages;
-    bool FSpellerLoaded = false;
-    // The languages after the first, not loaded yet.
-    std::vector<std::string> FLaterLanguages;
-    // Built anew by each run that spells, while the option is on; complete once
-    // FVocabularyCollected is ready.
-    std::optional<TProjectVocabulary> FVocabulary;
-    std::shared_future<void> FVocabularyCollected;
-    std::unique_ptr<TIndexWork> FVocabularyWork;
-    // The decoded texts of the run's files that the vocabulary read, by position in the list;
-    // each is taken by the check of its file.
+    std::unique_ptr<TTabOrderCheck> FTabOrder;
+    std::unique_ptr<TSpellingCheck> FSpelling;
+    // Of the run under way.
+    std::vector<TFileCheck*> FActive;
+    std::vector<TFileCheck*> FSurveying;
+    bool FWantsForms = false;
+    bool FWantsSources = false;
+    bool FReadsFormText = false;
+    // The decoded texts of the run's files that the survey read, by position in the list; each
+    // is taken by the check of its file.
     mutable std::vector<std::optional<std::string>> FTexts;
-    // Whether the current run spells: spelling is on and a dictionary is loaded.
-    bool FSpelling = false;
 };
 
 // The number of threads a run uses when none is asked for: one per processor.

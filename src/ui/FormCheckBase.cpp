@@ -399,7 +399,7 @@ TCheckJob TfrmCheckBase::MakeJob() {
     TCheckConfig config = MakeProjectCheckConfig(AppSettings, FProject);
     config.DoTabOrder = CheckKind() == TCheckKind::TabOrder;
     config.DoSpelling = CheckKind() == TCheckKind::Spelling;
-    auto runner = std::make_shared<TCheckRunner>(std::move(config));
+    auto runner = std::make_shared<TCheckRunner>(std::move(config), Lexicons());
     SetRunning(true);
     FCheckStarted = false;
     FListState = TListState::Running;
@@ -506,6 +506,10 @@ void TfrmCheckBase::ApplyFilter() {
 }
 
 TFindingPredicate TfrmCheckBase::FindingPredicate() const {
+    return nullptr;
+}
+
+std::shared_ptr<TLexiconCache> TfrmCheckBase::Lexicons() const {
     return nullptr;
 }
 

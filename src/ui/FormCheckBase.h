@@ -27,6 +27,7 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class TCheckRunner;
+class TLexiconCache;
 class TCheckWorker;
 class TfrmCheckBase;
 struct TCheckJob;
@@ -100,6 +101,8 @@ public:
     // The page's own test of the findings it shows, made afresh for every filtering; the base
     // page has none.
     virtual TFindingPredicate FindingPredicate() const;
+    // What the page keeps of the dictionaries between its runs; the base page keeps nothing.
+    virtual std::shared_ptr<TLexiconCache> Lexicons() const;
     virtual void ShowDetails(const TFinding& finding);
     virtual void UpdatePopup(const TFinding* finding);
 

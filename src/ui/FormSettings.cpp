@@ -1,10 +1,10 @@
 #include "ui/FormSettings.h"
 
-#include "checks/PropertyPatterns.h"
 #include "core/FileUtil.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"
 #include "core/TextUtil.h"
+#include "spelling/PropertyPatterns.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,6 @@
 #include "core/TextUtil.h"
 #include "core/WordSet.h"
 #include "project/ProjectWordList.h"
-#include "project/Runner.h"
 #include "ui/FormSettings.h"
 #include "ui/WordGroupsModel.h"
 
@@ -47,7 +46,8 @@ TFindingPredicate HidesWords(const std::vector<std::string>& words) {
 }
 } // namespace
 
-TfrmSpellCheck::TfrmSpellCheck(QWidget* parent) : TfrmCheckBase(parent) {
+TfrmSpellCheck::TfrmSpellCheck(QWidget* parent)
+    : TfrmCheckBase(parent), FLexicons(std::make_shared<TLexiconCache>()) {
     setWindowTitle("Spelling");
     FormCreate();
 }
@@ -250,7 +250,7 @@ TFindingPredicate TfrmSpellCheck::FindingPredicate() const {
 void TfrmSpellCheck::ShowDetails(const TFinding& finding) {
     TfrmCheckBase::ShowDetails(finding);
     ++FShownDetails;
-    if (!finding.Word.empty() && Runner())
+    if (!finding.Word.empty() && FLexicons->Current())
         LookUpSuggestions(finding.Word);
 }
 
@@ -258,13 +258,13 @@ void TfrmSpellCheck::ShowDetails(const TFinding& finding) {
 // that steps to the next finding: they are asked on a thread of their own, and the answer is
 // added to the details when it comes.
 void TfrmSpellCheck::LookUpSuggestions(const std::string& word) {
-    FSuggestionPool.start([this, runner = SharedRunner(), word, shown = FShownDetails.load(),
+    FSuggestionPool.start([this, lexicon = FLexicons->Current(), word, shown = FShownDetails.load(),
                            maxCount = AppSettings.spelling.maxSuggestions] {
         // Stepping through findings quickly leaves lookups nobody waits for any more.
         if (shown != FShownDetails)
             return;
         auto suggestions = std::make_shared<std::vector<std::string>>();
-        runner->Speller().Suggest(word, *suggestions, maxCount);
+        lexicon->Suggest(word, *suggestions, maxCount);
         QMetaObject::invokeMethod(
             this,
             [this, suggestions, shown, word] {
@@ -300,8 +300,7 @@ void TfrmSpellCheck::miAddWordClick() {
     for (const std::string& word : words) {
         AppSettings.spelling.ignoreWords.push_back(word);
         // A run still going skips the word from here on.
-        if (Runner())
-            Runner()->Speller().AddIgnoredWord(word);
+        FLexicons->AddWord(word);
     }
     SaveSettings(this);
     ApplyFilter();
@@ -323,9 +322,8 @@ void TfrmSpellCheck::miAddProjectWordClick() {
                                                     std::string(error.what())));
         return;
     }
-    if (Runner())
-        for (const std::string& word : words)
-            Runner()->Speller().AddIgnoredWord(word);
+    for (const std::string& word : words)
+        FLexicons->AddWord(word);
     ProjectWordsChanged();
     if (!added.Words.empty() && OnProjectWordsAdded)
         OnProjectWordsAdded(added);

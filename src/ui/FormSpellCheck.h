@@ -3,9 +3,12 @@
 #include "project/ProjectWordList.h"
 #include "ui/FormCheckBase.h"
 
+#include "spelling/LexiconCache.h"
+
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ public:
     std::string CheckName() const override { return "Spelling"; }
     void UpdateInfo() override;
     TFindingPredicate FindingPredicate() const override;
+    std::shared_ptr<TLexiconCache> Lexicons() const override { return FLexicons; }
     void ShowDetails(const TFinding& finding) override;
     void UpdatePopup(const TFinding* finding) override;
     const TFinding* SelectedFinding() const override;
@@ -61,6 +65,8 @@ private:
     void ShowSortIndicator();
     void LookUpSuggestions(const std::string& word);
     void ProjectWordsChanged();
+    // Kept between runs: a run with the same dictionary settings and files loads nothing.
+    const std::shared_ptr<TLexiconCache> FLexicons;
     std::vector<std::string> FExpandedWords;
     TWordGroupsModel* FGroups = nullptr;
     // Counts the findings shown in the details, so that suggestions that come back after another

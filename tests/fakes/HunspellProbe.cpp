@@ -4,15 +4,16 @@
 //
 //   hunspell_probe availability AFF DIC   prints the availability twice, then tries a dictionary
 //   hunspell_probe dictfolder              prints DictionaryFolder()
-//   hunspell_probe spell FOLDER LANGUAGE COMMAND...
-//       check:TEXT   ignore:WORD   setignore:WORD,WORD   reload   suggest:MAX:WORD
+//   hunspell_probe spell FOLDER LANGUAGE[,LANGUAGE...] COMMAND...
+//       check:TEXT   ignore:WORD   suggest:MAX:WORD
 //
 // Each spell command is also written to QM_FAKE_HUNSPELL_LOG, between the lines the fake
 // library writes there, so the log shows which dictionary calls each command caused.
 
-#include "spelling/HunspellApi.h"
-#include "checks/SpellCheck.h"
 #include "core/TextUtil.h"
+#include "spelling/HunspellApi.h"
+#include "spelling/Lexicon.h"
+#include "spelling/Words.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -45,27 +46,21 @@ int Availability(const std::string& affPath, const std::string& dicPath) {
     return 0;
 }
 
-bool RunSpellCommand(TSpellChecker& checker, const std::string& folder, const std::string& language,
-                     const std::string& command) {
+bool RunSpellCommand(TLexicon& lexicon, const std::string& command) {
     LogCommand(command);
     const size_t colon = command.find(':');
     const std::string verb = command.substr(0, colon);
     const std::string argument = colon == std::string::npos ? "" : command.substr(colon + 1);
     if (verb == "check") {
         TWordSet unknown;
-        checker.CheckText(argument, TSpellOptions(), unknown);
+        CollectUnknownWords(argument, TSpellOptions(), lexicon, unknown);
         std::cout << "unknown: " << Joined(unknown.Items()) << '\n';
     } else if (verb == "ignore") {
-        checker.AddIgnoredWord(argument);
-    } else if (verb == "setignore") {
-        checker.SetIgnoreList(argument.empty() ? std::vector<std::string>()
-                                               : SplitString(argument, ','));
-    } else if (verb == "reload") {
-        checker.LoadDictionaries(folder, {language});
+        lexicon.AddWord(argument);
     } else if (verb == "suggest") {
         const size_t second = argument.find(':');
         std::vector<std::string> list;
-        checker.Suggest(argument.substr(second + 1), list, std::stoi(argument.substr(0, second)));
+        lexicon.Suggest(argument.substr(second + 1), list, std::stoi(argument.substr(0, second)));
         std::cout << "suggestions: " << Joined(list) << '\n';
     } else {
         std::cerr << "unknown command: " << command << '\n';
@@ -74,14 +69,17 @@ bool RunSpellCommand(TSpellChecker& checker, const std::string& folder, const st
     return true;
 }
 
+// The languages are separated by commas.
 int Spell(int argc, char** argv) {
-    TSpellChecker checker;
-    checker.LoadDictionaries(argv[2], {argv[3]});
-    for (const std::string& error : checker.Errors())
+    TDictionaryOptions options;
+    options.Folder = argv[2];
+    options.Languages = SplitString(argv[3], ',');
+    TLexicon lexicon(options);
+    for (const std::string& error : lexicon.Errors())
         std::cout << "load error: " << error << '\n';
-    std::cout << "dictionaries: " << checker.DictionaryCount() << '\n';
+    std::cout << "dictionaries: " << lexicon.DictionaryCount() << '\n';
     for (int i = 4; i < argc; ++i)
-        if (!RunSpellCommand(checker, argv[2], argv[3], argv[i]))
+        if (!RunSpellCommand(lexicon, argv[i]))
             return 2;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "TestUtil.h"
 #include "project/Runner.h"
+#include "spelling/LexiconCache.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@ protected:
     }
 
     TRunTotals Run(const std::vector<std::string>& files) {
-        TCheckRunner runner(FConfig);
+        auto lexicons = std::make_shared<TLexiconCache>();
+        TCheckRunner runner(FConfig, lexicons);
         TRunEvents events;
         auto keep = [this](TFindingList& findings) {
             for (int i = 0; i < findings.Count(); ++i)
@@ -32,8 +34,7 @@ protected:
         events.OnRunFindings = keep;
         events.OnFile = [&](const std::string&, TFileReport& report) { keep(report.Findings); };
         const TRunTotals totals = runner.Run(files, 1, events);
-        FSpellerLoaded =
-            runner.Speller().DictionaryCount() > 0 || !runner.Speller().Errors().empty();
+        FSpellerLoaded = lexicons->Current() != nullptr;
         return totals;
     }
 

@@ -1,4 +1,4 @@
-#include "checks/PropertyPatterns.h"
+#include "spelling/PropertyPatterns.h"
 
 #include "core/TextUtil.h"
 

@@ -17,17 +17,6 @@ using TKnowsWords = std::function<std::vector<bool>(const std::vector<std::strin
 // names. offset is where word stands in text.
 bool IsNameInSentence(std::string_view text, size_t offset, std::string_view word);
 
-// A word of a capital and lower-case letters after it, with or without a final "'s": Meunier,
-// Rigter's.
-bool IsCapitalised(std::string_view word);
-
-// An abbreviation in capitals with lower-case letters after it: a plural or a suffix (NULLs,
-// FIFOing), a word run on (DXbuffer) or a register's half (IXl).
-bool IsAbbreviationLed(std::string_view word);
-
-// The plural of an abbreviation: NULLs, CPUs, TUs.
-bool IsAbbreviationPlural(std::string_view word);
-
 // A known word of three letters or more with one to three consonants before it, as code names
 // things: rdata, pmode, fsinfo, clrall. A doubled first letter (ssave) is a slip instead.
 bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows);

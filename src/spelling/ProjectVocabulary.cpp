@@ -1,40 +1,13 @@
-#include "checks/ProjectVocabulary.h"
+#include "spelling/ProjectVocabulary.h"
 
-#include "checks/SrcScan.h"
 #include "core/TextUtil.h"
+#include "spelling/SourceFragments.h"
+#include "spelling/Words.h"
 
 namespace {
 
 bool IsNameByte(char c) {
     return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
-}
-
-// A part ends before an upper-case letter that follows a lower-case one (ReadRinex), and
-// before the last capital of a run that goes on in lower case (HTMLParser).
-bool StartsPart(std::string_view s, size_t pos) {
-    if (!IsAsciiUpper(s[pos]) || pos == 0)
-        return false;
-    return IsAsciiLower(s[pos - 1]) ||
-           (IsAsciiUpper(s[pos - 1]) && pos + 1 < s.size() && IsAsciiLower(s[pos + 1]));
-}
-
-template <typename TOnPart> void SplitIdentifier(std::string_view identifier, TOnPart onPart) {
-    size_t start = 0;
-    auto finish = [&](size_t end) {
-        if (end >= start + 2)
-            onPart(identifier.substr(start, end - start));
-    };
-    for (size_t pos = 0; pos < identifier.size(); ++pos) {
-        const char c = identifier[pos];
-        if (!IsAsciiLetter(c)) {
-            finish(pos);
-            start = pos + 1;
-        } else if (StartsPart(identifier, pos)) {
-            finish(pos);
-            start = pos;
-        }
-    }
-    finish(identifier.size());
 }
 
 // The names after object, inherited and inline: "object btnOpen: TButton", "inherited
@@ -79,8 +52,7 @@ void TIdentifierCounts::AddCommentWords(std::string_view comment) {
     auto isWordByte = [](char c) { return IsAsciiLetter(c) || c == '\''; };
     std::string word;
     ForEachRun(comment, isWordByte, [&](std::string_view run) {
-        if (run.ends_with("'s"))
-            run.remove_suffix(2);
+        run = WithoutPossessive(run);
         if (run.size() < 3)
             return;
         word.assign(run);
@@ -121,7 +93,7 @@ TProjectVocabulary::TProjectVocabulary(TIdentifierCounts counts)
     std::string lower;
     for (const auto& entry : FIdentifiers) {
         const auto count = entry.second;
-        SplitIdentifier(entry.first, [&](std::string_view part) {
+        ForEachIdentifierPart(entry.first, [&](std::string_view part) {
             lower.assign(part);
             for (char& c : lower)
                 c = static_cast<char>(c | 0x20);

@@ -1,9 +1,12 @@
-#include "checks/SpellCheck.h"
+#include "spelling/Words.h"
+
+#include "spelling/Lexicon.h"
 
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,18 +33,24 @@ class SpellChecker : public testing::Test {
 protected:
     void SetUp() override {
         WriteDictionary(FDir, "en_XX", Words);
-        FChecker.LoadDictionaries(FDir.Path(), {"en_XX"});
-        ASSERT_EQ(FChecker.DictionaryCount(), 1) << testing::PrintToString(FChecker.Errors());
+        Load({"en_XX"});
+        ASSERT_EQ(FLexicon->DictionaryCount(), 1) << testing::PrintToString(FLexicon->Errors());
+    }
+
+    void Load(const std::vector<std::string>& languages,
+              const std::vector<std::string>& ignoreWords = {}) {
+        FLexicon = std::make_unique<TLexicon>(
+            TDictionaryOptions{FDir.Path(), languages, ignoreWords, "cp1252"});
     }
 
     std::vector<std::string> Unknown(std::string_view text, const TSpellOptions& options = {}) {
         TWordSet unknown;
-        FChecker.CheckText(text, options, unknown);
+        CollectUnknownWords(text, options, *FLexicon, unknown);
         return unknown.Items();
     }
 
     TTempDir FDir;
-    TSpellChecker FChecker;
+    std::unique_ptr<TLexicon> FLexicon;
 };
 
 using TWords = std::vector<std::string>;
@@ -165,56 +174,52 @@ TEST_F(SpellChecker, CamelCaseSplitChecksEachPart) {
 TEST_F(SpellChecker, CheckTextAddsToTheCallersListWithoutRepeats) {
     TWordSet unknown;
     unknown.Add("Teh");
-    FChecker.CheckText("teh brwon", {}, unknown);
-    FChecker.CheckText("BRWON brwon fox", {}, unknown);
+    CollectUnknownWords("teh brwon", {}, *FLexicon, unknown);
+    CollectUnknownWords("BRWON brwon fox", {}, *FLexicon, unknown);
     EXPECT_EQ(unknown.Items(), (TWords{"Teh", "brwon"}));
 }
 
 TEST_F(SpellChecker, IgnoreListIgnoresCase) {
-    FChecker.SetIgnoreList({"Brwon", "ÜBERSETZUNG", "Straße"});
+    Load({"en_XX"}, {"Brwon", "ÜBERSETZUNG", "Straße"});
     EXPECT_EQ(Unknown("brwon Brwon übersetzung strasse teh"), TWords{"teh"});
 }
 
 TEST_F(SpellChecker, AddedIgnoredWordTakesEffectAtOnce) {
     EXPECT_EQ(Unknown("Teh brwon"), (TWords{"Teh", "brwon"}));
-    FChecker.AddIgnoredWord("brwon");
+    FLexicon->AddWord("brwon");
     EXPECT_EQ(Unknown("Teh brwon Brwon"), TWords{"Teh"});
 }
 
-TEST_F(SpellChecker, NewIgnoreListForgetsWordsTheOldOneAccepted) {
-    FChecker.SetIgnoreList({"brwon"});
-    EXPECT_EQ(Unknown("brwon fox"), TWords{});
-    FChecker.SetIgnoreList({});
+// Nothing one lexicon knew leaks into the next: words are known by the configuration alone.
+TEST_F(SpellChecker, EachLexiconKnowsOnlyItsOwnConfiguration) {
+    Load({"en_XX"}, {"brwon"});
+    EXPECT_EQ(Unknown("brwon fox cat"), TWords{"cat"});
+    Load({"en_XX"});
     EXPECT_EQ(Unknown("brwon fox"), TWords{"brwon"});
-}
-
-TEST_F(SpellChecker, ReloadingForgetsWhatTheOldDictionariesKnewButKeepsTheIgnoreList) {
-    FChecker.SetIgnoreList({"brwon"});
-    EXPECT_EQ(Unknown("fox brwon cat"), TWords{"cat"});
     WriteDictionary(FDir, "en_YY", {"cat"});
-    FChecker.LoadDictionaries(FDir.Path() + "/", {"en_YY"});
+    Load({"en_YY"}, {"brwon"});
     EXPECT_EQ(Unknown("fox brwon cat"), TWords{"fox"});
 }
 
 TEST_F(SpellChecker, OneFailingLanguageOfTwoLeavesTheOtherLoaded) {
     WriteDictionary(FDir, "en_YY", {"cat"});
-    FChecker.LoadDictionaries(FDir.Path(), {" en_GB", "", " ", "en_YY\t"});
-    EXPECT_EQ(FChecker.DictionaryCount(), 1);
-    EXPECT_EQ(FChecker.Errors(),
+    Load({" en_GB", "", " ", "en_YY\t"});
+    EXPECT_EQ(FLexicon->DictionaryCount(), 1);
+    EXPECT_EQ(FLexicon->Errors(),
               TWords{"en_GB: Dictionary files not found: " + (FDir / "en_GB.dic")});
     EXPECT_EQ(Unknown("cat fox"), TWords{"fox"});
 
-    FChecker.LoadDictionaries(FDir.Path(), {"en_XX", "en_YY"});
-    EXPECT_EQ(FChecker.DictionaryCount(), 2);
-    EXPECT_TRUE(FChecker.Errors().empty());
+    Load({"en_XX", "en_YY"});
+    EXPECT_EQ(FLexicon->DictionaryCount(), 2);
+    EXPECT_TRUE(FLexicon->Errors().empty());
     EXPECT_EQ(Unknown("cat fox"), TWords{});
 }
 
 TEST_F(SpellChecker, SuggestAsksEveryDictionaryInLoadOrder) {
     WriteDictionary(FDir, "en_YY", {"helot", "cat"});
-    FChecker.LoadDictionaries(FDir.Path(), {"en_XX", "en_YY"});
+    Load({"en_XX", "en_YY"});
     TWords list = {"kept"};
-    FChecker.Suggest("helo", list, 1);
+    FLexicon->Suggest("helo", list, 1);
     EXPECT_EQ(list, (TWords{"kept", "hello", "helot"}));
 }
 
@@ -235,16 +240,28 @@ TEST_F(SpellChecker, HugeTokensAndBrokenBytes) {
     EXPECT_EQ(Unknown(camel, split), (TWords{"abc", "Defabc", "Def"}));
 }
 
-TEST(SpellCheckerWithoutDictionaries, KnowsOnlyTheIgnoreList) {
-    TSpellChecker checker;
-    EXPECT_EQ(checker.DictionaryCount(), 0);
-    EXPECT_FALSE(checker.IsKnown("word"));
-    checker.SetIgnoreList({"Word"});
-    EXPECT_TRUE(checker.IsKnown("word"));
-    EXPECT_FALSE(checker.IsKnown("other"));
+TEST_F(SpellChecker, WithoutDictionariesOnlyTheIgnoreListIsKnown) {
+    Load({}, {"Word"});
+    EXPECT_EQ(FLexicon->DictionaryCount(), 0);
+    EXPECT_TRUE(FLexicon->Knows("word"));
+    EXPECT_FALSE(FLexicon->Knows("other"));
+    EXPECT_EQ(FLexicon->KnowsFirst({"WORD", "other"}), (std::vector<bool>{true, false}));
     TWords list;
-    checker.Suggest("word", list, 5);
+    FLexicon->Suggest("word", list, 5);
     EXPECT_TRUE(list.empty());
+}
+
+// The neighbours of a word are asked of the first dictionary alone, and of the words added.
+TEST_F(SpellChecker, KnowsFirstAsksTheFirstDictionaryAndTheAddedWords) {
+    WriteDictionary(FDir, "en_YY", {"cat"});
+    Load({"en_XX", "en_YY"});
+    EXPECT_TRUE(FLexicon->Knows("cat"));
+    EXPECT_EQ(FLexicon->KnowsFirst({"cat", "fox", "brwon"}),
+              (std::vector<bool>{false, true, false}));
+    const auto generation = FLexicon->Generation();
+    FLexicon->AddWord("Brwon");
+    EXPECT_NE(FLexicon->Generation(), generation);
+    EXPECT_EQ(FLexicon->KnowsFirst({"brwon"}), std::vector<bool>{true});
 }
 
 } // namespace

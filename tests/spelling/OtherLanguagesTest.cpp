@@ -1,4 +1,4 @@
-#include "checks/OtherLanguages.h"
+#include "spelling/OtherLanguages.h"
 
 #include "core/FileUtil.h"
 

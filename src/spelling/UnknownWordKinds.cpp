@@ -1,6 +1,7 @@
-#include "checks/UnknownWordKinds.h"
+#include "spelling/UnknownWordKinds.h"
 
 #include "core/TextUtil.h"
+#include "spelling/Words.h"
 
 #include <algorithm>
 
@@ -8,25 +9,12 @@ namespace {
 
 constexpr std::string_view Vowels = "aeiouy";
 
-// The word without a final "'s", which English adds to names as to any word.
-std::string_view WithoutPossessive(std::string_view word) {
-    if (word.size() > 2 && word.ends_with("'s"))
-        word.remove_suffix(2);
-    return word;
-}
-
 // Blanks and the line breaks of a comment that runs over several lines.
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 } // namespace
-
-bool IsCapitalised(std::string_view word) {
-    word = WithoutPossessive(word);
-    return word.size() >= 2 && IsAsciiUpper(word[0]) &&
-           std::all_of(word.begin() + 1, word.end(), IsAsciiLower);
-}
 
 bool IsNameInSentence(std::string_view text, size_t offset, std::string_view word) {
     if (!IsCapitalised(word) || offset > text.size())
@@ -41,18 +29,6 @@ bool IsNameInSentence(std::string_view text, size_t offset, std::string_view wor
     const char before = text[pos - 1];
     return IsAsciiLetter(before) || (before >= '0' && before <= '9') || before == ',' ||
            static_cast<unsigned char>(before) >= 0x80;
-}
-
-bool IsAbbreviationLed(std::string_view word) {
-    const auto lower = std::find_if(word.begin(), word.end(), IsAsciiLower);
-    return lower != word.end() && lower - word.begin() >= 2 &&
-           std::all_of(word.begin(), lower, IsAsciiUpper) &&
-           std::all_of(lower, word.end(), [](char c) { return IsAsciiLower(c) || c == '\''; });
-}
-
-bool IsAbbreviationPlural(std::string_view word) {
-    return word.size() >= 3 && word.back() == 's' &&
-           std::all_of(word.begin(), word.end() - 1, IsAsciiUpper);
 }
 
 bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows) {

@@ -71,56 +71,26 @@ TEST_F(HunspellProbe, DictionaryTheLibraryRejectsCannotBeLoaded) {
     EXPECT_EQ(FLog, "load\nunload\n");
 }
 
-TEST_F(HunspellProbe, SpellCheckerWithoutLibraryHasOneErrorAndNoDictionary) {
-    EXPECT_EQ(Run(IncompleteLibraryDir, {"spell", FDir / "dict", "xx"}),
+// However many languages fail for it, a missing library is one problem.
+TEST_F(HunspellProbe, LexiconWithoutLibraryHasOneErrorAndNoDictionary) {
+    WriteTestFile(FDir / "dict/yy.aff", "SET UTF-8\n");
+    WriteTestFile(FDir / "dict/yy.dic", "1\nbird\n");
+    EXPECT_EQ(Run(IncompleteLibraryDir, {"spell", FDir / "dict", "xx,yy"}),
               "load error: libhunspell not found (install package libhunspell-1.7-0 or "
               "similar)\ndictionaries: 0\n");
 }
 
-// Each distinct spelling reaches the dictionary once until a cache is emptied: AddIgnoredWord
-// empties only the unknown words, SetIgnoreList and LoadDictionaries both caches.
-TEST_F(HunspellProbe, DictionaryIsAskedOncePerWordUntilACacheIsEmptied) {
-    const std::string output =
-        Run(CompleteLibraryDir,
-            {"spell", FDir / "dict", "xx", "check:teh cat teh cat Teh", "check:cat teh",
-             "ignore:bird", "check:cat teh", "setignore:", "check:cat teh", "ignore:TEH",
-             "check:cat teh Teh", "reload", "check:cat", "suggest:0:cat", "suggest:1:cat"});
+// A word added to a loaded lexicon is known at once, in any letter case; suggestions come from
+// the dictionary as asked.
+TEST_F(HunspellProbe, LexiconKnowsAddedWordsAtOnce) {
+    const std::string output = Run(
+        CompleteLibraryDir, {"spell", FDir / "dict", "xx", "check:teh cat teh cat Teh",
+                             "ignore:TEH", "check:cat teh Teh", "suggest:0:cat", "suggest:1:cat"});
     EXPECT_EQ(output, "dictionaries: 1\n"
                       "unknown: teh\n"
-                      "unknown: teh\n"
-                      "unknown: teh\n"
-                      "unknown: teh\n"
-                      "unknown: \n"
                       "unknown: \n"
                       "suggestions: \n"
                       "suggestions: cats\n");
-    EXPECT_EQ(FLog, "load\n"
-                    "create\n"
-                    "> check:teh cat teh cat Teh\n"
-                    "spell teh\n"
-                    "spell cat\n"
-                    "spell Teh\n"
-                    "> check:cat teh\n"
-                    "> ignore:bird\n"
-                    "> check:cat teh\n"
-                    "spell teh\n"
-                    "> setignore:\n"
-                    "> check:cat teh\n"
-                    "spell cat\n"
-                    "spell teh\n"
-                    "> ignore:TEH\n"
-                    "> check:cat teh Teh\n"
-                    "> reload\n"
-                    "destroy\n"
-                    "create\n"
-                    "> check:cat\n"
-                    "spell cat\n"
-                    "> suggest:0:cat\n"
-                    "free_list 1\n"
-                    "> suggest:1:cat\n"
-                    "free_list 1\n"
-                    "destroy\n"
-                    "unload\n");
 }
 
 TEST_F(HunspellProbe, DictionaryFolderIsBesideTheExecutableElseInTheCurrentFolder) {

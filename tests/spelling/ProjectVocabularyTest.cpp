@@ -1,4 +1,4 @@
-#include "checks/ProjectVocabulary.h"
+#include "spelling/ProjectVocabulary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,8 @@
-#include "checks/SpellCheck.h"
+#include "spelling/Words.h"
 
-#include "core/FileUtil.h"
 #include "core/TextUtil.h"
 
 #include <algorithm>
-#include <charconv>
-#include <mutex>
 #include <string_view>
 #include <utf8proc.h>
 
@@ -108,6 +105,8 @@ bool Contains(std::string_view s, std::string_view part) {
     return s.find(part) != std::string_view::npos;
 }
 
+} // namespace
+
 // main.cpp, readme.txt, 1.2.3, self.name: a dot inside the token followed by one to four
 // letters or digits up to its end.
 bool LooksLikeFileName(std::string_view token) {
@@ -120,6 +119,7 @@ bool LooksLikeFileName(std::string_view token) {
     return tail.size() <= 4 && std::all_of(tail.begin(), tail.end(), IsAsciiAlnum);
 }
 
+namespace {
 bool IsPathStart(std::string_view token) {
     if (token.starts_with("./") || token.starts_with("../") || token.starts_with("~/") ||
         token.starts_with("*."))
@@ -149,6 +149,8 @@ bool IsCommaList(std::string_view token) {
             return true;
     return false;
 }
+
+} // namespace
 
 // Directives and colours (#include, #FF0000), addresses, paths and code are not prose.
 bool IsSkippedToken(std::string_view token) {
@@ -185,6 +187,7 @@ bool IsCodeInToken(std::string_view token, size_t start, size_t end) {
     return (before == '*' || before == '&') && start == 1 && token.back() != '*';
 }
 
+namespace {
 // A word is a run of letters, digits and "_"; apostrophes join it once it has begun, so the
 // quote before 'quoted' is left out while don't keeps its apostrophe.
 template <typename TOnWord> void ExtractWords(std::string_view token, TOnWord onWord) {
@@ -227,13 +230,7 @@ std::string_view NormalizeWord(std::string_view word, std::string& scratch) {
     return result;
 }
 
-struct TWordShape {
-    bool HasDigitOrUnderscore = false;
-    // An upper-case letter follows a lower-case one: getValue, iPhone, McDonald.
-    bool MixedCase = false;
-    bool AllUpper = true;
-    int Length = 0;
-};
+} // namespace
 
 TWordShape ShapeOf(std::string_view word) {
     TWordShape shape;
@@ -255,6 +252,7 @@ TWordShape ShapeOf(std::string_view word) {
     return shape;
 }
 
+namespace {
 // EDxx, FFxxxx: hex digits in capitals, then the lower-case x of each digit left open.
 bool IsHexPattern(std::string_view word) {
     const size_t open = word.find_last_not_of('x');
@@ -263,6 +261,8 @@ bool IsHexPattern(std::string_view word) {
     return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(open) + 1,
                        [](char c) { return c >= 'A' && c <= 'F'; });
 }
+
+} // namespace
 
 // Abbreviations (gps, crc, rtcm: two to five letters and no vowel) and format placeholders
 // (xxxx, yyyy, hhnnss: one letter repeated, or date and time letters only) are no words.
@@ -291,137 +291,106 @@ std::string_view WithoutPossessiveOfCapitals(std::string_view word) {
     return shape.AllUpper && !shape.HasDigitOrUnderscore ? stem : word;
 }
 
-std::uint64_t NewGeneration() {
-    static std::atomic<std::uint64_t> last = 0;
-    return ++last;
+std::string_view WithoutPossessive(std::string_view word) {
+    if (word.size() > 2 && word.ends_with("'s"))
+        word.remove_suffix(2);
+    return word;
 }
 
-// The verdicts one thread has been given, for one generation of one checker's caches; the
-// unknown words have a generation of their own.
-struct TThreadVerdicts {
-    std::uint64_t Generation = 0;
-    std::uint64_t UnknownGeneration = 0;
-    TStringSet Known;
-    TStringSet Unknown;
-};
-
-TThreadVerdicts& ThreadVerdicts(std::uint64_t generation, std::uint64_t unknownGeneration) {
-    thread_local TThreadVerdicts verdicts;
-    if (verdicts.Generation != generation) {
-        verdicts.Known.clear();
-        verdicts.Generation = generation;
-    }
-    if (verdicts.UnknownGeneration != unknownGeneration) {
-        verdicts.Unknown.clear();
-        verdicts.UnknownGeneration = unknownGeneration;
-    }
-    return verdicts;
+bool IsCapitalised(std::string_view word) {
+    word = WithoutPossessive(word);
+    return word.size() >= 2 && IsAsciiUpper(word[0]) &&
+           std::all_of(word.begin() + 1, word.end(), IsAsciiLower);
 }
 
-} // namespace
+bool IsAbbreviationLed(std::string_view word) {
+    const auto lower = std::find_if(word.begin(), word.end(), IsAsciiLower);
+    return lower != word.end() && lower - word.begin() >= 2 &&
+           std::all_of(word.begin(), lower, IsAsciiUpper) &&
+           std::all_of(lower, word.end(), [](char c) { return IsAsciiLower(c) || c == '\''; });
+}
 
-TSpellChecker::TSpellChecker()
-    : FGeneration(NewGeneration()), FUnknownGeneration(NewGeneration()) {}
-TSpellChecker::~TSpellChecker() = default;
+bool IsAbbreviationPlural(std::string_view word) {
+    return word.size() >= 3 && word.back() == 's' &&
+           std::all_of(word.begin(), word.end() - 1, IsAsciiUpper);
+}
+
+bool IsShortForAbbreviation(std::string_view word) {
+    constexpr size_t longest = 3;
+    return word.size() <= longest;
+}
 
 namespace {
-// A word list (.dic) starts with the number of its words, one a line after it. An empty or
-// garbage file loads without complaint and then knows no word at all, so every word of a run
-// would be reported.
-bool DictionaryHoldsWords(const std::string& dicPath) {
-    std::string text;
-    try {
-        text = ReadWholeFile(dicPath);
-    } catch (const EInOutError&) {
-        // Loading it says what is wrong.
-        return true;
-    }
-    if (std::string_view(text).starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
-    const size_t firstLineEnd = text.find('\n');
-    long count = 0;
-    const char* first = text.data();
-    const auto [end, error] = std::from_chars(first, first + text.size(), count);
-    if (error != std::errc() || count <= 0 || firstLineEnd == std::string::npos)
-        return false;
-    return text.find_first_not_of(" \t\r\n", firstLineEnd) != std::string::npos;
+bool IsSentenceEnd(char c) {
+    return c == '.' || c == '!' || c == '?' || c == ':' || c == ',' || c == ';';
 }
 } // namespace
 
-void TSpellChecker::LoadDictionaries(const std::string& folder,
-                                     const std::vector<std::string>& languages) {
-    const std::lock_guard lock(FMutex);
-    FDictionaries.clear();
-    ClearCaches();
-    FErrors.clear();
-    if (!HunspellAvailable()) {
-        FErrors.push_back("libhunspell not found (install package libhunspell-1.7-0 or similar)");
-        return;
-    }
-    for (const std::string& entry : languages) {
-        const std::string language = TrimControl(entry);
-        if (language.empty())
-            continue;
-        const std::string base = IncludeTrailingSlash(folder) + language;
-        if (FileExists(base + ".dic") && !DictionaryHoldsWords(base + ".dic")) {
-            FErrors.push_back("Dictionary " + language + " holds no words");
-            continue;
+bool IsMachineToken(std::string_view literal) {
+    const std::string token = TrimControl(literal);
+    if (token.empty() || token.find_first_of(" \t") != std::string::npos)
+        return false;
+    std::string_view word = token;
+    while (!word.empty() && IsSentenceEnd(word.back()))
+        word.remove_suffix(1);
+    const bool capitalised =
+        !word.empty() && word[0] >= 'A' && word[0] <= 'Z' &&
+        std::all_of(word.begin() + 1, word.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || c == '\'' || static_cast<unsigned char>(c) >= 0x80;
+        });
+    return !capitalised;
+}
+
+namespace {
+// A part ends before an upper-case letter that follows a lower-case one (ReadRinex), and
+// before the last capital of a run that goes on in lower case (HTMLParser).
+bool StartsIdentifierPart(std::string_view s, size_t pos) {
+    if (!IsAsciiUpper(s[pos]) || pos == 0)
+        return false;
+    return IsAsciiLower(s[pos - 1]) ||
+           (IsAsciiUpper(s[pos - 1]) && pos + 1 < s.size() && IsAsciiLower(s[pos + 1]));
+}
+} // namespace
+
+void ForEachIdentifierPart(std::string_view identifier,
+                           const std::function<void(std::string_view part)>& onPart) {
+    size_t start = 0;
+    auto finish = [&](size_t end) {
+        if (end >= start + 2)
+            onPart(identifier.substr(start, end - start));
+    };
+    for (size_t pos = 0; pos < identifier.size(); ++pos) {
+        const char c = identifier[pos];
+        if (!IsAsciiLetter(c)) {
+            finish(pos);
+            start = pos + 1;
+        } else if (StartsIdentifierPart(identifier, pos)) {
+            finish(pos);
+            start = pos;
         }
-        try {
-            FDictionaries.push_back(
-                std::make_unique<THunspell>(base + ".aff", base + ".dic", language));
-        } catch (const std::exception& e) {
-            FErrors.push_back(language + ": " + e.what());
-        }
     }
+    finish(identifier.size());
 }
 
-void TSpellChecker::AddDictionariesOf(TSpellChecker& other) {
-    const std::scoped_lock lock(FMutex, other.FMutex);
-    const bool hadNone = FDictionaries.empty();
-    for (auto& dictionary : other.FDictionaries)
-        FDictionaries.push_back(std::move(dictionary));
-    other.FDictionaries.clear();
-    FErrors.insert(FErrors.end(), other.FErrors.begin(), other.FErrors.end());
-    other.FErrors.clear();
-    // A known word stays known. The remembered verdicts asked the first dictionary alone, so
-    // they hold unless this brings the first.
-    ForgetUnknownWords();
-    if (hadNone)
-        FRemembered.clear();
+void ForEachCamelCasePart(std::string_view word,
+                          const std::function<void(std::string_view part)>& onPart) {
+    size_t partStart = 0;
+    bool afterLower = false;
+    ForEachCodePoint(word, [&](char32_t cp, size_t pos) {
+        const bool isLower = ToLower(cp) == cp;
+        if (afterLower && !isLower) {
+            onPart(word.substr(partStart, pos - partStart));
+            partStart = pos;
+        }
+        afterLower = isLower;
+    });
+    onPart(word.substr(partStart));
 }
 
-int TSpellChecker::DictionaryCount() const {
-    const std::lock_guard lock(FMutex);
-    return static_cast<int>(FDictionaries.size());
-}
-
-std::vector<std::string> TSpellChecker::Errors() const {
-    const std::lock_guard lock(FMutex);
-    return FErrors;
-}
-
-void TSpellChecker::SetIgnoreList(const std::vector<std::string>& words) {
-    const std::lock_guard lock(FMutex);
-    FIgnoreList = TWordSet(words);
-    ClearCaches();
-}
-
-void TSpellChecker::AddIgnoredWord(const std::string& word) {
-    const std::lock_guard lock(FMutex);
-    FIgnoreList.Add(word);
-    ForgetUnknownWords();
-    FRemembered.clear();
-}
-
-void TSpellChecker::Suggest(const std::string& word, std::vector<std::string>& list, int maxCount) {
-    const std::lock_guard lock(FMutex);
-    for (const auto& dictionary : FDictionaries)
-        dictionary->Suggest(word, list, maxCount);
-}
-
-// Where CheckText puts the unknown words, with the offsets of those it adds when asked for.
-struct TSpellChecker::TUnknownWords {
+namespace {
+// Where CollectUnknownWords puts the unknown words, with the offsets of those it adds when asked
+// for.
+struct TUnknownWords {
     TWordSet& Words;
     std::vector<size_t>* Offsets;
     std::string_view Text;
@@ -439,10 +408,38 @@ struct TSpellChecker::TUnknownWords {
     }
 };
 
-void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& options,
-                              TWordSet& unknownWords, std::vector<size_t>* offsets) {
+// Identifiers (Form1, my_var), short words and, as configured, words in capitals and mixed-case
+// words are left alone. Of a mixed-case word split into parts, a part in capitals (getURL) is
+// checked: only a word standing on its own is taken for an abbreviation.
+template <typename TOnWord>
+void ForEachWordToAsk(std::string_view word, const TSpellOptions& options, TOnWord onWord) {
+    word = WithoutPossessiveOfCapitals(word);
+    const TWordShape shape = ShapeOf(word);
+    if (shape.HasDigitOrUnderscore || shape.Length < options.MinWordLength)
+        return;
+    if (options.SkipAllCaps && shape.AllUpper)
+        return;
+    if (!shape.MixedCase) {
+        if (!IsAbbreviationOrPlaceholder(word))
+            onWord(word);
+    } else if (options.CamelCase == ccSplit) {
+        ForEachCamelCasePart(word, [&](std::string_view part) {
+            if (CodePointCount(part) >= options.MinWordLength && !IsAbbreviationOrPlaceholder(part))
+                onWord(part);
+        });
+    }
+}
+} // namespace
+
+void CollectUnknownWords(std::string_view text, const TSpellOptions& options,
+                         const TWordLookup& lookup, TWordSet& unknownWords,
+                         std::vector<size_t>* offsets) {
     TUnknownWords unknown{unknownWords, offsets, text};
     std::string scratch;
+    auto askWord = [&](std::string_view word) {
+        if (!lookup.Knows(word))
+            unknown.Add(word);
+    };
     auto checkToken = [&](std::string_view token) {
         if (IsSkippedToken(token))
             return;
@@ -453,7 +450,7 @@ void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& option
             const std::string_view normalized = NormalizeWord(word, scratch);
             unknown.WordOffset = static_cast<size_t>(word.data() - text.data());
             if (!normalized.empty())
-                CheckWord(normalized, options, unknown);
+                ForEachWordToAsk(normalized, options, askWord);
         });
     };
     constexpr size_t none = std::string_view::npos;
@@ -470,118 +467,4 @@ void TSpellChecker::CheckText(std::string_view text, const TSpellOptions& option
     });
     if (tokenStart != none)
         checkToken(text.substr(tokenStart));
-}
-
-bool TSpellChecker::IsKnownWord(std::string_view word) {
-    TThreadVerdicts& local = ThreadVerdicts(FGeneration.load(std::memory_order_acquire),
-                                            FUnknownGeneration.load(std::memory_order_acquire));
-    if (local.Known.contains(word))
-        return true;
-    if (local.Unknown.contains(word))
-        return false;
-    const bool known = AskSharedCache(word);
-    (known ? local.Known : local.Unknown).emplace(word);
-    return known;
-}
-
-bool TSpellChecker::AskSharedCache(std::string_view word) {
-    const std::lock_guard lock(FMutex);
-    if (FKnownCache.contains(word))
-        return true;
-    if (FUnknownCache.contains(word))
-        return false;
-    std::string key(word);
-    const bool known = AskIgnoreListAndDictionaries(key);
-    (known ? FKnownCache : FUnknownCache).insert(std::move(key));
-    return known;
-}
-
-bool TSpellChecker::AskIgnoreListAndDictionaries(const std::string& word) {
-    if (FIgnoreList.Contains(word))
-        return true;
-    return std::any_of(FDictionaries.begin(), FDictionaries.end(),
-                       [&](const auto& dictionary) { return dictionary->Spell(word); });
-}
-
-std::vector<bool> TSpellChecker::Knows(const std::vector<std::string>& words) {
-    std::vector<bool> known(words.size());
-    const std::lock_guard lock(FMutex);
-    for (size_t i = 0; i < words.size(); ++i)
-        known[i] = FIgnoreList.Contains(words[i]) ||
-                   (!FDictionaries.empty() && FDictionaries.front()->Spell(words[i]));
-    return known;
-}
-
-void TSpellChecker::ForgetRemembered() {
-    const std::lock_guard lock(FMutex);
-    FRemembered.clear();
-}
-
-bool TSpellChecker::Remember(const std::string& key, const std::function<bool()>& reach) {
-    {
-        const std::lock_guard lock(FMutex);
-        if (const auto found = FRemembered.find(key); found != FRemembered.end())
-            return found->second;
-    }
-    // Reached unlocked: it asks the dictionaries itself. Two threads may both reach it.
-    const bool verdict = reach();
-    const std::lock_guard lock(FMutex);
-    FRemembered.emplace(key, verdict);
-    return verdict;
-}
-
-// Identifiers (Form1, my_var), short words and, as configured, words in capitals and mixed-case
-// words are left alone.
-void TSpellChecker::CheckWord(std::string_view word, const TSpellOptions& options,
-                              TUnknownWords& unknown) {
-    word = WithoutPossessiveOfCapitals(word);
-    const TWordShape shape = ShapeOf(word);
-    if (shape.HasDigitOrUnderscore || shape.Length < options.MinWordLength)
-        return;
-    if (options.SkipAllCaps && shape.AllUpper)
-        return;
-    if (!shape.MixedCase) {
-        if (!IsAbbreviationOrPlaceholder(word))
-            ReportIfUnknown(word, unknown);
-    } else if (options.CamelCase == ccSplit)
-        CheckCamelCaseParts(word, options, unknown);
-}
-
-// A part starts at each upper-case character that follows a lower-case one: getJsonValue is
-// get, Json, Value; parseHTMLText is parse, HTMLText. A part in capitals (getURL) is checked:
-// only a word standing on its own is taken for an abbreviation.
-void TSpellChecker::CheckCamelCaseParts(std::string_view word, const TSpellOptions& options,
-                                        TUnknownWords& unknown) {
-    auto checkPart = [&](std::string_view part) {
-        if (CodePointCount(part) >= options.MinWordLength && !IsAbbreviationOrPlaceholder(part))
-            ReportIfUnknown(part, unknown);
-    };
-    size_t partStart = 0;
-    bool afterLower = false;
-    ForEachCodePoint(word, [&](char32_t cp, size_t pos) {
-        const bool isLower = ToLower(cp) == cp;
-        if (afterLower && !isLower) {
-            checkPart(word.substr(partStart, pos - partStart));
-            partStart = pos;
-        }
-        afterLower = isLower;
-    });
-    checkPart(word.substr(partStart));
-}
-
-void TSpellChecker::ReportIfUnknown(std::string_view word, TUnknownWords& unknown) {
-    if (!IsKnownWord(word))
-        unknown.Add(word);
-}
-
-void TSpellChecker::ClearCaches() {
-    FKnownCache.clear();
-    FRemembered.clear();
-    FGeneration = NewGeneration();
-    ForgetUnknownWords();
-}
-
-void TSpellChecker::ForgetUnknownWords() {
-    FUnknownCache.clear();
-    FUnknownGeneration = NewGeneration();
 }

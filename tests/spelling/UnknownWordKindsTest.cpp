@@ -1,4 +1,5 @@
-#include "checks/UnknownWordKinds.h"
+#include "spelling/UnknownWordKinds.h"
+#include "spelling/Words.h"
 
 #include <gtest/gtest.h>
 

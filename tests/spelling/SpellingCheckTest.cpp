@@ -1,4 +1,4 @@
-#include "checks/TextSpelling.h"
+#include "spelling/SpellingCheck.h"
 
 #include <gtest/gtest.h>
 

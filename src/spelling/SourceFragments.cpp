@@ -1,4 +1,4 @@
-#include "checks/SrcScan.h"
+#include "spelling/SourceFragments.h"
 
 #include "core/TextUtil.h"
 

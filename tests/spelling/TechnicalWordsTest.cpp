@@ -1,6 +1,6 @@
-#include "spelling/HunspellApi.h"
 #include "core/FileUtil.h"
 #include "core/TextUtil.h"
+#include "spelling/HunspellApi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,145 @@
+#include "spelling/SpellingCheck.h"
+
+#include "core/Log.h"
+#include "core/TextUtil.h"
+#include "spelling/LexiconCache.h"
+#include "spelling/SourceTexts.h"
+
+#include <algorithm>
+
+TSpellingCheck::TSpellingCheck(TTextSpellingOptions options, TDictionaryOptions dictionaries,
+                               std::shared_ptr<TLexiconCache> lexicons)
+    : FOptions(std::move(options)), FDictionaries(std::move(dictionaries)),
+      FLexicons(lexicons ? std::move(lexicons) : std::make_shared<TLexiconCache>()) {}
+
+TSpellingCheck::~TSpellingCheck() = default;
+
+bool TSpellingCheck::Prepare(const TFileCounts& files, TFindingList& runFindings) {
+    FSpelling = false;
+    FVocabulary.reset();
+    // Whether an unknown word is a slip depends on the words the project writes.
+    FMemo.Clear();
+    if ((files.Forms == 0 || !FOptions.CheckDfm) &&
+        (files.Sources == 0 || !FOptions.SpellsSources()))
+        return false;
+    bool reused = false;
+    FLexicon = FLexicons->Get(FDictionaries, reused);
+    if (reused)
+        LogLine("Dictionaries: already loaded");
+    else
+        for (const std::string& note : FLexicon->Notes())
+            LogLine(note);
+    FOtherLanguages = TOtherLanguages();
+    LoadOtherLanguages(FDictionaries, FOtherLanguages);
+    for (const std::string& message : FLexicon->Errors())
+        runFindings.Add(fcFile, fsError, "", 0, "dictionary", message).Rule =
+            TRule::DictionaryProblem;
+    FSpelling = FLexicon->DictionaryCount() > 0;
+    return FSpelling;
+}
+
+void TSpellingCheck::BeginSurvey(int slots) {
+    FSurveyCounts.assign(static_cast<size_t>(slots), TIdentifierCounts());
+}
+
+void TSpellingCheck::SurveyForm(std::string_view text, int slot) {
+    FSurveyCounts[static_cast<size_t>(slot)].AddForm(text);
+}
+
+void TSpellingCheck::SurveySource(std::string_view text, int slot) {
+    FSurveyCounts[static_cast<size_t>(slot)].AddSource(text);
+}
+
+void TSpellingCheck::EndSurvey() {
+    for (size_t i = 1; i < FSurveyCounts.size(); ++i)
+        FSurveyCounts[0].Merge(FSurveyCounts[i]);
+    FVocabulary.emplace(std::move(FSurveyCounts[0]));
+    FSurveyCounts.clear();
+}
+
+void TSpellingCheck::CheckForm(const std::string& file, const TDfmObject& root,
+                               std::string_view text, TAncestorSource*,
+                               TFileOutcome& outcome) const {
+    if (!FOptions.CheckDfm)
+        return;
+    ForEachFormText(
+        root, text, FOptions,
+        [&](const std::string& context, const std::string& formText, const TPlaceOfWord& placeOf) {
+            SpellText(file, placeOf, context, formText, TRule::UnknownWordInForm, outcome.Findings);
+        });
+}
+
+void TSpellingCheck::CheckSource(const std::string& file, std::string_view text,
+                                 TFileOutcome& outcome) const {
+    TScanOptions scan;
+    scan.CheckComments = FOptions.CheckComments;
+    scan.CheckStrings = FOptions.CheckStrings;
+    scan.SkipCodeLikeComments = FOptions.SkipCodeLikeComments;
+    TSourceTextEvents events;
+    events.OnText = [&](const TSourceText& source, const TWordSet& fileWords) {
+        SpellText(file, source.PlaceOf, source.Context, source.Text, source.Rule, outcome.Findings,
+                  &fileWords);
+    };
+    if (!FOtherLanguages.Empty())
+        events.IsOtherLanguage = [this](std::string_view comment) {
+            return FOtherLanguages.IsOtherLanguage(comment);
+        };
+    const TSourceTexts texts = ForEachSourceText(text, scan, events);
+    outcome.OtherLanguageComments = texts.OtherLanguageComments;
+    if (!texts.IgnoredLines.empty())
+        outcome.Findings.RemoveIf([&](const TFinding& f) {
+            return f.Category == fcSpelling && f.FileName == file &&
+                   texts.IgnoredLines.contains(f.Line);
+        });
+}
+
+TTypoJudge TSpellingCheck::Judge() const {
+    return TTypoJudge(*FLexicon, FVocabulary ? &*FVocabulary : nullptr, FMemo);
+}
+
+void TSpellingCheck::SpellText(const std::string& fileName, const TPlaceOfWord& placeOf,
+                               const std::string& context, const std::string& text, TRule rule,
+                               TFindingList& findings, const TWordSet* fileWords) const {
+    TWordSet unknownWords;
+    std::vector<size_t> offsets;
+    CollectUnknownWords(text, FOptions.Words, *FLexicon, unknownWords, &offsets);
+    if (unknownWords.Empty())
+        return;
+    const std::string details = "Text: " + ShownText(text);
+    const TTypoJudge judge = Judge();
+    for (int i = 0; i < unknownWords.Count(); ++i) {
+        const std::string& word = unknownWords[i];
+        if (FVocabulary && FVocabulary->Knows(word))
+            continue;
+        if (fileWords && fileWords->Contains(word))
+            continue;
+        const size_t offset = offsets[static_cast<size_t>(i)];
+        if (judge.IsLikelyNoTypo(word, text, offset, rule))
+            continue;
+        const TTextPlace place = placeOf(offset);
+        TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, place.Line, context,
+                                   "Unknown word \"" + word + "\"");
+        f.Column = place.Column;
+        f.Word = word;
+        f.Rule = rule;
+        f.Details = details;
+    }
+}
+
+std::string ShownText(const std::string& text) {
+    std::string shown = ReplaceChar(ReplaceChar(TrimControl(text), '\r', ' '), '\n', ' ');
+    constexpr int limit = 120;
+    constexpr int kept = 117;
+    size_t pos = 0;
+    size_t keptBytes = 0;
+    int codePoints = 0;
+    while (pos < shown.size()) {
+        if (codePoints == kept)
+            keptBytes = pos;
+        const int length = Utf8SequenceLength(shown, pos);
+        pos += length > 0 ? static_cast<size_t>(length) : 1;
+        if (++codePoints > limit)
+            return shown.substr(0, keptBytes) + "...";
+    }
+    return shown;
+}
