@@ -37,15 +37,17 @@ bool Account(TFileKind kind, const std::atomic<bool>* cancel, TRunTotals& totals
 
 // Workers take the files in list order and keep their findings until the calling thread has
 // reported every file before; they stay at most a window of files ahead of it, so a long list
-// never holds more than a few files' findings at once.
+// never holds more than a few files' findings at once. The calling thread is one of the jobs:
+// while the report it is to hand on next is not ready, it checks the next file itself, so as
+// many threads work as there are jobs and none is woken for every file.
 class TParallelRun {
 public:
     TParallelRun(const TCheckRunner& runner, const std::vector<std::string>& files, int jobs,
                  const std::atomic<bool>* cancel, TLazyFormIndex& forms)
         : FRunner(runner), FFiles(files), FCancel(cancel), FForms(forms),
-          FWindow(4 * static_cast<size_t>(jobs)), FReports(files.size()),
+          FWindow(64 * static_cast<size_t>(jobs)), FReports(files.size()),
           FDone(files.size(), false) {
-        for (int i = 0; i < jobs; ++i)
+        for (int i = 1; i < jobs; ++i)
             FWorkers.emplace_back([this] { Work(); });
     }
 
@@ -62,10 +64,18 @@ public:
     TParallelRun(const TParallelRun&) = delete;
     TParallelRun& operator=(const TParallelRun&) = delete;
 
-    // Waits for the report of file index; the caller takes it in order.
+    // The report of file index, checking files meanwhile; the caller takes them in order.
     TFileReport Take(size_t index) {
         std::unique_lock lock(FMutex);
-        FReady.wait(lock, [&] { return FDone[index]; });
+        while (!FDone[index]) {
+            if (HasRoom()) {
+                CheckNext(lock);
+                continue;
+            }
+            FCallerWaits = true;
+            FReady.wait(lock, [&] { return FDone[index] || HasRoom(); });
+            FCallerWaits = false;
+        }
         TFileReport report = std::move(FReports[index]);
         // Waking the workers only when one may wait for room spares a switch per file.
         const bool windowWasFull = FNext >= FTaken + FWindow;
@@ -77,24 +87,30 @@ public:
     }
 
 private:
+    // Call with FMutex held.
+    bool HasRoom() const { return FNext < FFiles.size() && FNext < FTaken + FWindow; }
+
+    // Checks the next file unlocked; call with lock held, which it holds again on return.
+    void CheckNext(std::unique_lock<std::mutex>& lock) {
+        const size_t index = FNext++;
+        lock.unlock();
+        TFileReport report = Check(index);
+        lock.lock();
+        FReports[index] = std::move(report);
+        FDone[index] = true;
+    }
+
     void Work() {
+        std::unique_lock lock(FMutex);
         for (;;) {
-            std::unique_lock lock(FMutex);
-            FRoom.wait(lock, [&] {
-                return FStopping || FNext >= FFiles.size() || FNext < FTaken + FWindow;
-            });
+            FRoom.wait(lock, [&] { return FStopping || FNext >= FFiles.size() || HasRoom(); });
             if (FStopping || FNext >= FFiles.size())
                 return;
-            const size_t index = FNext++;
-            lock.unlock();
-            TFileReport report = Check(index);
-            lock.lock();
-            FReports[index] = std::move(report);
-            FDone[index] = true;
-            // The calling thread waits for the next report in order alone.
-            const bool awaited = index == FTaken;
-            lock.unlock();
-            if (awaited)
+            const size_t index = FNext;
+            CheckNext(lock);
+            // The calling thread is woken only when it waits, and only for the report it is to
+            // hand on next.
+            if (FCallerWaits && index == FTaken)
                 FReady.notify_one();
         }
     }
@@ -121,6 +137,7 @@ private:
     std::vector<bool> FDone;
     size_t FNext = 0;
     size_t FTaken = 0;
+    bool FCallerWaits = false;
     bool FStopping = false;
     std::vector<std::thread> FWorkers;
 };
