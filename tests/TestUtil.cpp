@@ -12,6 +12,16 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// The dictionaries the tests write are compiled into a cache of the test program's own, never
+// into the user's, and the cache goes with the program.
+struct TPrivateDictionaryCache {
+    TTempDir Folder;
+    TPrivateDictionaryCache() { ::setenv("XDG_CACHE_HOME", Folder.Path().c_str(), 1); }
+};
+const TPrivateDictionaryCache PrivateDictionaryCache;
+} // namespace
+
 TTempDir::TTempDir() {
     std::string pattern = (fs::temp_directory_path() / "qmtest.XXXXXX").string();
     if (!::mkdtemp(pattern.data()))

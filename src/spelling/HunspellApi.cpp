@@ -109,11 +109,16 @@ THunspell::THunspell(const std::string& affPath, const std::string& dicPath,
         throw EHunspellError("libhunspell not found");
     if (!FileExists(affPath) || !FileExists(dicPath))
         throw EHunspellError("Dictionary files not found: " + dicPath);
-    FHandle = Library.Create(affPath.c_str(), dicPath.c_str());
+    {
+        // Hunspell shares its character tables between dictionaries and sets them up and takes
+        // them down unguarded: dictionaries are made and destroyed one at a time.
+        const std::lock_guard lock(LibraryMutex);
+        FHandle = Library.Create(affPath.c_str(), dicPath.c_str());
+        if (FHandle)
+            ++Library.LiveHandles;
+    }
     if (!FHandle)
         throw EHunspellError("Cannot load dictionary: " + dicPath);
-    const std::lock_guard lock(LibraryMutex);
-    ++Library.LiveHandles;
     const char* encoding = Library.GetDicEncoding(FHandle);
     FEncoding = AsciiLower(encoding ? encoding : "");
     std::string probe;
@@ -124,8 +129,8 @@ THunspell::THunspell(const std::string& affPath, const std::string& dicPath,
 THunspell::~THunspell() {
     if (!FHandle)
         return;
-    Library.Destroy(FHandle);
     const std::lock_guard lock(LibraryMutex);
+    Library.Destroy(FHandle);
     --Library.LiveHandles;
 }
 
