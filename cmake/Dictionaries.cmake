@@ -19,16 +19,18 @@ foreach(language en_US en_GB)
     set(package hunspell-en-gb)
   endif()
   if(EXISTS ${QM_SYSTEM_DICT_DIR}/${language}.aff AND EXISTS ${QM_SYSTEM_DICT_DIR}/${language}.dic)
-    # The compiled file records the stamps of the copies it was compiled from, so the program
-    # finds it current without reading them.
     add_custom_command(OUTPUT ${QM_DICT_OUT}/${language}.aff ${QM_DICT_OUT}/${language}.dic
-                              ${QM_DICT_OUT}/${language}.qmwords
       COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_DICT_OUT}
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QM_SYSTEM_DICT_DIR}/${language}.aff
               ${QM_SYSTEM_DICT_DIR}/${language}.dic ${QM_DICT_OUT}
+      DEPENDS ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic)
+    # The compiled file records the stamps of the copies it is compiled from, so the program
+    # finds it current without reading them: the copies are complete, and touched by the build
+    # for the last time, before it is compiled.
+    add_custom_command(OUTPUT ${QM_DICT_OUT}/${language}.qmwords
       COMMAND quillmark-dictc ${QM_DICT_OUT}/${language}.aff ${QM_DICT_OUT}/${language}.dic
               ${QM_DICT_OUT}/${language}.qmwords
-      DEPENDS quillmark-dictc ${QM_SYSTEM_DICT_DIR}/${language}.aff ${QM_SYSTEM_DICT_DIR}/${language}.dic
+      DEPENDS quillmark-dictc ${QM_DICT_OUT}/${language}.aff ${QM_DICT_OUT}/${language}.dic
       COMMENT "Compiling the ${language} dictionary")
     list(APPEND QM_COMPILED_DICTS ${QM_DICT_OUT}/${language}.qmwords)
   else()

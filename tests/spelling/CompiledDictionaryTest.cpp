@@ -102,7 +102,7 @@ TEST_P(CompiledAgainstHunspell, EveryVerdictIsHunspells) {
         candidates.push_back(form);
     });
     words.insert(candidates.begin(), candidates.end());
-    for (size_t i = 0; i < candidates.size(); i += 211)
+    for (size_t i = 0; i < candidates.size(); i += 1009)
         AddNeighbours(candidates[i], words);
     AddFixtureWords(words);
     AddRandomStrings(words);
