@@ -7,20 +7,23 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utf8proc.h>
 
 namespace {
 
 constexpr char Magic[8] = {'Q', 'M', 'W', 'O', 'R', 'D', 'S', '\x1a'};
 // Raised whenever the layout or the way words are filed changes, so older files are rebuilt.
-constexpr std::uint32_t FormatVersion = 1;
+constexpr std::uint32_t FormatVersion = 2;
 constexpr size_t HeaderSize = 64;
 // The checksum covers the counts of the header and everything after them.
 constexpr size_t ChecksumStart = 40;
 constexpr std::uint32_t EmptyAcceptedFlag = 1;
 constexpr std::uint32_t Utf8Flag = 2;
 
-enum TCaseBits : std::uint8_t { LowerBit = 1, InitialCapitalBit = 2, UpperBit = 4 };
+enum TCaseBits : std::uint8_t { LowerBit = 1, InitialCapitalBit = 2, UpperBit = 4, OwnBit = 8 };
+// A length below this takes one byte; a longer one is this byte and two more.
+constexpr std::uint8_t LongLength = 0xFF;
 
 struct THeader {
     std::uint32_t Version = 0;
@@ -66,8 +69,36 @@ struct TEntry {
 };
 
 void AppendString(std::string& pool, std::string_view text) {
-    Append(pool, static_cast<std::uint16_t>(text.size()));
+    if (text.size() < LongLength) {
+        Append(pool, static_cast<std::uint8_t>(text.size()));
+    } else {
+        Append(pool, LongLength);
+        Append(pool, static_cast<std::uint16_t>(text.size()));
+    }
     pool.append(text);
+}
+
+// The string at offset of bytes, moving offset past it; nullopt when it runs past the end.
+std::optional<std::string_view> ReadString(std::string_view bytes, size_t& offset) {
+    if (offset >= bytes.size())
+        return std::nullopt;
+    size_t length = static_cast<unsigned char>(bytes[offset++]);
+    if (length == LongLength) {
+        if (offset + 2 > bytes.size())
+            return std::nullopt;
+        length = Get<std::uint16_t>(bytes, offset);
+        offset += 2;
+    }
+    if (offset + length > bytes.size())
+        return std::nullopt;
+    const std::string_view text = bytes.substr(offset, length);
+    offset += length;
+    return text;
+}
+
+// The slot a key's search starts at: the table need not be a power of two long.
+std::uint64_t FirstSlot(std::string_view key, std::uint32_t slotCount) {
+    return ((KeyHash(key) >> 32) * slotCount) >> 32;
 }
 
 template <typename TOnCode> void ForEachCode(std::string_view word, TOnCode onCode) {
@@ -125,19 +156,20 @@ std::string BuildWordFormFile(const TWordFormContents& contents) {
                 alphabet.push_back(code);
         });
     }
-    std::uint32_t slotCount = 2;
-    while (slotCount < 2 * entries.size())
-        slotCount *= 2;
+    // Two thirds full: short searches, also for the many words that are not there.
+    const auto slotCount = static_cast<std::uint32_t>(entries.size() + entries.size() / 2 + 1);
     std::vector<std::uint32_t> slots(slotCount, 0);
     std::string pool;
     for (auto& [key, entry] : entries) {
-        std::uint64_t slot = KeyHash(key) & (slotCount - 1);
+        std::uint64_t slot = FirstSlot(key, slotCount);
         while (slots[slot] != 0)
-            slot = (slot + 1) & (slotCount - 1);
+            slot = slot + 1 == slotCount ? 0 : slot + 1;
         slots[slot] = static_cast<std::uint32_t>(pool.size() + 1);
         AppendString(pool, key);
-        Append(pool, entry.Bits);
         std::sort(entry.Own.begin(), entry.Own.end());
+        Append(pool, static_cast<std::uint8_t>(entry.Bits | (entry.Own.empty() ? 0 : OwnBit)));
+        if (entry.Own.empty())
+            continue;
         Append(pool, static_cast<std::uint16_t>(entry.Own.size()));
         for (const std::string& own : entry.Own)
             AppendString(pool, own);
@@ -191,7 +223,7 @@ TWordFormFile::TWordFormFile(const std::string& path, std::uint64_t sourceStamp,
         header.PoolSize;
     if (header.FileSize != bytes.size() || expected != bytes.size())
         fail("is truncated");
-    if (header.SlotCount == 0 || (header.SlotCount & (header.SlotCount - 1)) != 0)
+    if (header.SlotCount == 0)
         fail("is damaged");
     if (Checksum64(bytes.substr(ChecksumStart)) != header.Checksum)
         fail("is damaged");
@@ -206,7 +238,7 @@ TWordFormFile::TWordFormFile(const std::string& path, std::uint64_t sourceStamp,
     FAlphabet = FHunspellCharacters + header.HunspellCount;
     FAlphabetCount = header.AlphabetCount;
     FSlots = FAlphabet + header.AlphabetCount;
-    FSlotMask = header.SlotCount - 1;
+    FSlotCount = header.SlotCount;
     FPool = bytes.substr(bytes.size() - header.PoolSize);
     for (std::uint32_t i = 0; i < FHunspellCharacterCount; ++i)
         if (FHunspellCharacters[i] < 0x80)
@@ -226,19 +258,18 @@ bool TWordFormFile::IsAlphabetCharacter(char32_t code) const {
 // Every length read from the pool is checked against it: a file that passed its checksum by
 // chance or by design must still not lead a lookup outside the mapping.
 std::string_view TWordFormFile::FindEntry(std::string_view key) const {
-    for (std::uint64_t slot = KeyHash(key) & FSlotMask, probes = 0; probes <= FSlotMask;
-         slot = (slot + 1) & FSlotMask, ++probes) {
+    std::uint64_t slot = FirstSlot(key, FSlotCount);
+    for (std::uint32_t probes = 0; probes < FSlotCount; ++probes) {
         const std::uint32_t stored = FSlots[slot];
         if (stored == 0)
             return {};
-        const size_t offset = stored - 1;
-        if (offset + 2 > FPool.size())
+        size_t offset = stored - 1;
+        const std::optional<std::string_view> filed = ReadString(FPool, offset);
+        if (!filed)
             return {};
-        const size_t length = Get<std::uint16_t>(FPool, offset);
-        if (offset + 2 + length > FPool.size())
-            return {};
-        if (FPool.substr(offset + 2, length) == key)
-            return FPool.substr(offset + 2 + length);
+        if (*filed == key)
+            return FPool.substr(offset);
+        slot = slot + 1 == FSlotCount ? 0 : slot + 1;
     }
     return {};
 }
@@ -271,11 +302,10 @@ TWordVerdict TWordFormFile::Lookup(std::string_view word) const {
         }
     }
     const std::string key = LowerForm(word);
-    std::string_view entry = FindEntry(key);
-    if (entry.size() < 3)
+    const std::string_view entry = FindEntry(key);
+    if (entry.empty())
         return TWordVerdict::Unknown;
     const auto bits = static_cast<std::uint8_t>(entry[0]);
-    const size_t ownCount = Get<std::uint16_t>(entry, 1);
     switch (CaseFormOf(word, key)) {
     case TCaseForm::Lower:
         return bits & LowerBit ? TWordVerdict::Known : TWordVerdict::Unknown;
@@ -286,14 +316,16 @@ TWordVerdict TWordFormFile::Lookup(std::string_view word) const {
     case TCaseForm::Own:
         break;
     }
-    entry.remove_prefix(3);
-    for (size_t i = 0; i < ownCount && entry.size() >= 2; ++i) {
-        const size_t length = Get<std::uint16_t>(entry, 0);
-        if (entry.size() < 2 + length)
+    if (!(bits & OwnBit) || entry.size() < 3)
+        return TWordVerdict::Unknown;
+    const size_t ownCount = Get<std::uint16_t>(entry, 1);
+    size_t offset = 3;
+    for (size_t i = 0; i < ownCount; ++i) {
+        const std::optional<std::string_view> own = ReadString(entry, offset);
+        if (!own)
             break;
-        if (entry.substr(2, length) == word)
+        if (*own == word)
             return TWordVerdict::Known;
-        entry.remove_prefix(2 + length);
     }
     return TWordVerdict::Unknown;
 }

@@ -15,9 +15,10 @@
 //
 // Layout (little-endian): a header of fixed size, the characters left to Hunspell and the
 // non-ASCII characters of the accepted words (u32 each), the slots of the table (u32: offset of
-// an entry in the pool plus one, 0 for none), and the pool of entries. An entry is the key's
-// length (u16) and bytes, the case forms accepted (u8: bit 0 lower case, 1 initial capital,
-// 2 capitals), the number of other spellings (u16) and each as length (u16) and bytes.
+// an entry in the pool plus one, 0 for none), and the pool of entries. An entry is the key, the
+// case forms accepted (u8: bit 0 lower case, 1 initial capital, 2 capitals, 3 other spellings
+// follow) and, with bit 3, the number of other spellings (u16) and each spelling. A string is
+// its length (u8, or 0xFF and a u16) and its bytes.
 
 // What a compiled dictionary says of a word.
 enum class TWordVerdict { Known, Unknown, AskHunspell };
@@ -66,7 +67,7 @@ private:
     const std::uint32_t* FAlphabet = nullptr;
     std::uint32_t FAlphabetCount = 0;
     const std::uint32_t* FSlots = nullptr;
-    std::uint32_t FSlotMask = 0;
+    std::uint32_t FSlotCount = 0;
     std::string_view FPool;
     bool FAsciiToHunspell[128] = {};
 };
