@@ -12,17 +12,25 @@ bool IsWantedProperty(const TFormTextOptions& options, std::string_view name) {
                        [&](const std::string& wanted) { return SameTextAscii(wanted, name); });
 }
 
-// "&Open" shows as "Open": the ampersand only marks the accelerator key.
+// The offset of the byte the form designer shows for the one at pos: an ampersand only marks
+// the accelerator key, the byte after it, so "&Open" shows as "Open" and "&&" as one ampersand.
+size_t ShownByteAt(std::string_view text, size_t pos) {
+    return pos < text.size() && text[pos] == '&' ? pos + 1 : pos;
+}
+
 std::string WithoutAccelerators(std::string_view text) {
-    return RemoveChar(text, '&');
+    std::string result;
+    result.reserve(text.size());
+    for (size_t pos = ShownByteAt(text, 0); pos < text.size(); pos = ShownByteAt(text, pos + 1))
+        result += text[pos];
+    return result;
 }
 
 // The offset in text of its byte at offset of WithoutAccelerators(text).
 size_t OffsetWithAccelerators(std::string_view text, size_t offset) {
-    size_t pos = 0;
-    for (size_t kept = 0; pos < text.size(); ++pos)
-        if (text[pos] != '&' && kept++ == offset)
-            break;
+    size_t pos = ShownByteAt(text, 0);
+    for (size_t kept = 0; pos < text.size() && kept < offset; ++kept)
+        pos = ShownByteAt(text, pos + 1);
     return pos;
 }
 

@@ -197,13 +197,16 @@ private:
     void BlockComment() {
         FPos += 2;
         size_t start = FPos;
+        const int64_t firstLine = FLine;
         int64_t startLine = FLine;
         while (FPos < FText.size()) {
             const char c = FText[FPos];
             if (c == '*' && At(FPos + 1, '/')) {
                 const std::string_view text = FText.substr(start, FPos - start);
                 FPos += 2;
-                if (startLine != FLine || !IsNameInCode(text))
+                // Only a comment on one line can be a name in code; the last line of a longer
+                // one is the end of its prose.
+                if (firstLine != FLine || !IsNameInCode(text))
                     ReportComment(startLine, text);
                 return;
             }

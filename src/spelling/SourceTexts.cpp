@@ -3,6 +3,9 @@
 #include "core/TextUtil.h"
 #include "spelling/Words.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 // Code sets captions too: "Video So&und" is "Video Sound", while "Save && quit" keeps its
 // ampersand.
@@ -61,40 +64,31 @@ constexpr std::string_view SuppressionPrefix = "quillmark:";
 constexpr std::string_view IgnoreLineMark = "quillmark:ignore-line";
 constexpr std::string_view IgnoreNextLineMark = "quillmark:ignore-next-line";
 constexpr std::string_view WordsMark = "quillmark:words";
+constexpr std::array<std::string_view, 3> CommentMarks = {"//", "/*", "*/"};
 
 // One source file's texts, fragment by fragment in text order. Comment lines that follow
 // each other are one comment, whose language is judged as a whole; suppression comments take
 // effect where they stand.
 class TSourceWalk {
 public:
-    TSourceWalk(std::string_view source, const TSourceTextEvents& events)
-        : FSource(source), FEvents(events) {}
+    // The comments are spelled when spellComments; their suppressions take effect either way.
+    TSourceWalk(std::string_view source, const TSourceTextEvents& events, bool spellComments)
+        : FSource(source), FEvents(events), FSpellComments(spellComments) {}
 
     // raw is the fragment as the source writes it, a view into source.
     void Fragment(TTextKind kind, int64_t line, std::string text, std::string_view raw) {
         const bool suppression =
             kind == tkComment && text.find(SuppressionPrefix) != std::string::npos;
-        const bool continuesComment = kind == tkComment && !FComment.empty() &&
-                                      FComment.back().Line + 1 >= line &&
-                                      FComment.size() < MaxCommentLines;
+        const bool continuesComment = kind == tkComment && ContinuesComment(line, raw);
         // The comment before a suppression is spelled without it.
         if (!continuesComment || suppression)
             FlushComment();
         if (suppression && TakeSuppression(line, text))
             return;
-        if (kind == tkComment) {
-            if (!IsVersionControlLine(text))
-                FComment.push_back({line, std::move(text), raw});
-        } else if (!IsMachineToken(text)) {
-            auto placeOf = [&](size_t offset) {
-                return SourcePlace(
-                    FSource, raw, line,
-                    OffsetBeforeStripping(raw, OffsetWithAcceleratorsInWords(text, offset)));
-            };
-            FEvents.OnText({"string literal", WithoutAcceleratorsInWords(text),
-                            TRule::UnknownWordInString, placeOf},
-                           FFileWords);
-        }
+        if (kind == tkStringLiteral)
+            Literal(line, text, raw);
+        else if (FSpellComments)
+            AddCommentLine(line, std::move(text), raw);
     }
 
     TSourceTexts Finish() {
@@ -112,6 +106,41 @@ private:
         std::string Text;
         std::string_view Raw;
     };
+
+    // Comment lines that follow each other are one comment, and so are the lines of a block
+    // comment, whatever blank or version-control lines stand between them.
+    bool ContinuesComment(int64_t line, std::string_view raw) const {
+        if (FComment.empty() || FComment.size() >= MaxCommentLines)
+            return false;
+        if (FLastComment.Line + 1 >= line)
+            return true;
+        // Any other comment has its "//" or "/*" before it, and the block comment its "*/".
+        const char* lastEnd = FLastComment.Raw.data() + FLastComment.Raw.size();
+        const std::string_view between(lastEnd, static_cast<size_t>(raw.data() - lastEnd));
+        return std::none_of(CommentMarks.begin(), CommentMarks.end(), [&](std::string_view mark) {
+            return between.find(mark) != std::string_view::npos;
+        });
+    }
+
+    void AddCommentLine(int64_t line, std::string text, std::string_view raw) {
+        FLastComment = {line, raw};
+        if (!IsVersionControlLine(text))
+            FComment.push_back({line, std::move(text), raw});
+    }
+
+    void Literal(int64_t line, const std::string& text, std::string_view raw) {
+        // A caption of one word is a word, not a machine's token, once its accelerator is out.
+        std::string shown = WithoutAcceleratorsInWords(text);
+        if (IsVersionControlLine(text) || IsMachineToken(shown))
+            return;
+        auto placeOf = [&](size_t offset) {
+            return SourcePlace(
+                FSource, raw, line,
+                OffsetBeforeStripping(raw, OffsetWithAcceleratorsInWords(text, offset)));
+        };
+        FEvents.OnText({"string literal", std::move(shown), TRule::UnknownWordInString, placeOf},
+                       FFileWords);
+    }
 
     // True when the comment held a suppression, which is then not spelled itself.
     bool TakeSuppression(int64_t line, std::string_view text) {
@@ -161,7 +190,13 @@ private:
 
     std::string_view FSource;
     const TSourceTextEvents& FEvents;
+    const bool FSpellComments;
     std::vector<TCommentLine> FComment;
+    // The last comment line taken, a version-control line too.
+    struct {
+        int64_t Line = 0;
+        std::string_view Raw;
+    } FLastComment;
     TWordSet FFileWords;
     TSourceTexts FResult;
 };
@@ -170,8 +205,11 @@ private:
 
 TSourceTexts ForEachSourceText(std::string_view source, const TScanOptions& scan,
                                const TSourceTextEvents& events) {
-    TSourceWalk walk(source, events);
-    ScanSource(source, scan,
+    TSourceWalk walk(source, events, scan.CheckComments);
+    // Suppression comments are read even when comments are not spelled.
+    TScanOptions allComments = scan;
+    allComments.CheckComments = true;
+    ScanSource(source, allComments,
                [&](TTextKind kind, int64_t line, const std::string& fragment,
                    std::string_view raw) { walk.Fragment(kind, line, fragment, raw); });
     return walk.Finish();

@@ -219,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "fille", 2, 20},
         TPlaceCase{"a word with its accelerator stands at its first letter",
                    "object F: TForm\n  Caption = 'Open &Fille'\nend\n", "Fille", 2, 20},
+        TPlaceCase{"after a doubled ampersand",
+                   "object F: TForm\n  Caption = 'Save && fille'\nend\n", "fille", 2, 22},
         TPlaceCase{"after a doubled quote", "object F: TForm\n  Caption = 'Don''t fille'\nend\n",
                    "fille", 2, 21},
         TPlaceCase{"after a character code", "object F: TForm\n  Caption = #196'bc fille'\nend\n",

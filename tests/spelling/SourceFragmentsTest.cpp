@@ -131,9 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanSource, AOneWordCommentInsideALineOfCodeNamesSomething) {
     EXPECT_EQ(Scan("int /*TFSCommand*/ Cmd;\nf(/*unused*/);\n/*virtual*/ void g();\n"
-                   "x; /*trailing*/\n/*alone*/\nx; /* two words */\n/*a*/ // b\n"),
+                   "x; /*trailing*/\n/*alone*/\nx; /* two words */\n/*a*/ // b\n"
+                   "/* the count of\n   itmes */ x = 1;\n"),
               (std::vector<TFragment>{Comment(5, "alone"), Comment(6, " two words "),
-                                      Comment(7, "a"), Comment(7, " b")}));
+                                      Comment(7, "a"), Comment(7, " b"),
+                                      Comment(8, " the count of"), Comment(9, "   itmes ")}));
 }
 
 TEST(ForEachCodeIdentifier, TakesTheNamesOfCodeAndDirectivesOnly) {

@@ -219,6 +219,17 @@ TEST(SourceTexts, SuppressedWordsAreKnownForTheRestOfTheFile) {
     EXPECT_EQ(seen.size(), 1u);
 }
 
+// Comments that are not spelled still hold suppressions.
+TEST(SourceTexts, SuppressedWordsAreKnownWhileCommentsAreNotSpelled) {
+    TScanOptions scan;
+    scan.CheckComments = false;
+    const TWalk walk =
+        Walk("// one fille\n// quillmark:words fille\ns = \"Two fille\";\n// end\n", scan, true);
+    EXPECT_EQ(walk.Spelled, (std::vector<TSpelled>{Literal("Two fille")}));
+    EXPECT_EQ(walk.FileWords, (std::vector<TStrings>{{"fille"}}));
+    EXPECT_TRUE(walk.Asked.empty());
+}
+
 // A comment whose language is judged: a block comment, or comment lines that follow each other.
 struct TLanguageCase {
     const char* Name;
@@ -272,6 +283,17 @@ INSTANTIATE_TEST_SUITE_P(
                       {" de fille de\n   de tellr \n"},
                       {},
                       1},
+        TLanguageCase{"a version-control line inside",
+                      "/* de fille de\n $Id: a.cpp,v 1.2 $\n   de tellr */\n\n"
+                      "// de de\n// $Id: b.cpp,v 1.3 $\n// de tellr\n",
+                      {" de fille de\n   de tellr \n", " de de\n de tellr\n"},
+                      {},
+                      2},
+        TLanguageCase{"block comments apart are judged apart",
+                      "/* de de fille */\n\n/* de tellr */\n",
+                      {" de de fille ", " de tellr "},
+                      {" de de fille ", " de tellr "},
+                      0},
         TLanguageCase{"a literal ends a comment",
                       "// de de\nf(\"Two words\"); // de tellr\n",
                       {" de de", " de tellr"},
