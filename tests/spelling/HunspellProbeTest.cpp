@@ -1,3 +1,5 @@
+#include "spelling/DictionaryCompiler.h"
+
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,16 @@ TEST_F(HunspellProbe, LexiconWithoutLibraryHasOneErrorAndNoDictionary) {
     EXPECT_EQ(Run(IncompleteLibraryDir, {"spell", FDir / "dict", "xx,yy"}),
               "load error: libhunspell not found (install package libhunspell-1.7-0 or "
               "similar)\ndictionaries: 0\n");
+}
+
+// With its compiled file beside it, a dictionary spells without the library, which is never
+// even loaded: words with digits or hyphens, suggestions and compiling are what need it.
+TEST_F(HunspellProbe, CompiledDictionarySpellsWithoutLoadingTheLibrary) {
+    const TCompilation compiled = CompileDictionary(FDir / "dict/xx.aff", FDir / "dict/xx.dic");
+    WriteTestFile(FDir / "dict/xx.qmwords", compiled.Bytes);
+    EXPECT_EQ(Run(IncompleteLibraryDir, {"spell", FDir / "dict", "xx", "check:cat cot Dog DOG"}),
+              "dictionaries: 1\nunknown: cot\n");
+    EXPECT_EQ(FLog, "> check:cat cot Dog DOG\n");
 }
 
 // A word added to a loaded lexicon is known at once, in any letter case; suggestions come from
