@@ -42,11 +42,13 @@ bool Account(TFileKind kind, const std::atomic<bool>* cancel, TRunTotals& totals
 // many threads work as there are jobs and none is woken for every file.
 class TParallelRun {
 public:
-    TParallelRun(const TCheckRunner& runner, const std::vector<std::string>& files, int jobs,
-                 const std::atomic<bool>* cancel, TLazyFormIndex& forms)
-        : FRunner(runner), FFiles(files), FCancel(cancel), FForms(forms),
-          FWindow(64 * static_cast<size_t>(jobs)), FReports(files.size()),
-          FDone(files.size(), false) {
+    // Checks the files at indexes of files, in that order.
+    TParallelRun(const TCheckRunner& runner, const std::vector<std::string>& files,
+                 std::vector<size_t> indexes, int jobs, const std::atomic<bool>* cancel,
+                 TLazyFormIndex& forms)
+        : FRunner(runner), FFiles(files), FIndexes(std::move(indexes)), FCancel(cancel),
+          FForms(forms), FWindow(64 * static_cast<size_t>(jobs)), FReports(FIndexes.size()),
+          FDone(FIndexes.size(), false) {
         for (int i = 1; i < jobs; ++i)
             FWorkers.emplace_back([this] { Work(); });
     }
@@ -64,7 +66,8 @@ public:
     TParallelRun(const TParallelRun&) = delete;
     TParallelRun& operator=(const TParallelRun&) = delete;
 
-    // The report of file index, checking files meanwhile; the caller takes them in order.
+    // The report of the file at position index of the indexes, checking files meanwhile; the
+    // caller takes them in order.
     TFileReport Take(size_t index) {
         std::unique_lock lock(FMutex);
         while (!FDone[index]) {
@@ -88,7 +91,7 @@ public:
 
 private:
     // Call with FMutex held.
-    bool HasRoom() const { return FNext < FFiles.size() && FNext < FTaken + FWindow; }
+    bool HasRoom() const { return FNext < FIndexes.size() && FNext < FTaken + FWindow; }
 
     // Checks the next file unlocked; call with lock held, which it holds again on return.
     void CheckNext(std::unique_lock<std::mutex>& lock) {
@@ -103,8 +106,8 @@ private:
     void Work() {
         std::unique_lock lock(FMutex);
         for (;;) {
-            FRoom.wait(lock, [&] { return FStopping || FNext >= FFiles.size() || HasRoom(); });
-            if (FStopping || FNext >= FFiles.size())
+            FRoom.wait(lock, [&] { return FStopping || FNext >= FIndexes.size() || HasRoom(); });
+            if (FStopping || FNext >= FIndexes.size())
                 return;
             const size_t index = FNext;
             CheckNext(lock);
@@ -115,7 +118,8 @@ private:
         }
     }
 
-    TFileReport Check(size_t index) const {
+    TFileReport Check(size_t position) const {
+        const size_t index = FIndexes[position];
         TFileReport report;
         report.Index = static_cast<int>(index);
         report.Kind = FRunner.KindOf(FFiles[index]);
@@ -127,6 +131,7 @@ private:
 
     const TCheckRunner& FRunner;
     const std::vector<std::string>& FFiles;
+    const std::vector<size_t> FIndexes;
     const std::atomic<bool>* FCancel;
     TLazyFormIndex& FForms;
     const size_t FWindow;
@@ -315,10 +320,22 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                 break;
         }
     } else {
-        TParallelRun parallel(*this, files, std::min<int>(jobs, static_cast<int>(files.size())),
-                              cancel, forms);
-        for (size_t i = 0; i < files.size(); ++i) {
-            TFileReport fileReport = parallel.Take(i);
+        // Files no check wants (sources under --tab, ignored files) are reported as they come,
+        // without passing through the threads.
+        std::vector<size_t> wanted;
+        for (size_t i = 0; i < files.size(); ++i)
+            if (IsWanted(KindOf(files[i])))
+                wanted.push_back(i);
+        const int threads = std::clamp(static_cast<int>(wanted.size()), 1, jobs);
+        TParallelRun parallel(*this, files, wanted, threads, cancel, forms);
+        for (size_t i = 0, next = 0; i < files.size(); ++i) {
+            TFileReport fileReport;
+            if (next < wanted.size() && wanted[next] == i) {
+                fileReport = parallel.Take(next++);
+            } else {
+                fileReport.Index = static_cast<int>(i);
+                fileReport.Kind = KindOf(files[i]);
+            }
             if (!report(fileReport))
                 break;
         }

@@ -95,6 +95,11 @@ private:
     void CheckSource(const std::string& file, std::optional<std::string> text,
                      TFileReport& report) const;
 
+    // Whether an active check does anything with files of kind.
+    bool IsWanted(TFileKind kind) const {
+        return kind == TFileKind::Form ? FWantsForms : kind == TFileKind::Source && FWantsSources;
+    }
+
     TCheckConfig FConfig;
     const TIgnoredPaths FIgnoredPaths;
     std::unique_ptr<TTabOrderCheck> FTabOrder;
