@@ -4,6 +4,8 @@
 #include "spelling/SourceFragments.h"
 #include "spelling/Words.h"
 
+#include <thread>
+
 namespace {
 
 bool IsNameByte(char c) {
@@ -80,14 +82,53 @@ void TIdentifierCounts::Add(std::string_view identifier, int count) {
 }
 
 void TIdentifierCounts::Merge(const TIdentifierCounts& other) {
+    MergeIdentifiers(other);
+    MergeCommentWords(other);
+}
+
+void TIdentifierCounts::MergeIdentifiers(const TIdentifierCounts& other) {
     for (const auto& [identifier, count] : other.FCounts)
         Add(identifier, count);
+}
+
+void TIdentifierCounts::MergeCommentWords(const TIdentifierCounts& other) {
     for (const auto& [word, count] : other.FCommentWords)
         FCommentWords[word] += count;
 }
 
 TProjectVocabulary::TProjectVocabulary(TIdentifierCounts counts)
     : FCommentWords(counts.TakeCommentWords()), FIdentifiers(counts.TakeCounts()) {
+    AddParts();
+}
+
+TProjectVocabulary TProjectVocabulary::FromCounts(std::vector<TIdentifierCounts> counts) {
+    TProjectVocabulary vocabulary;
+    if (counts.empty())
+        return vocabulary;
+    TIdentifierCounts& all = counts.front();
+    // Each thread lets go of what it has merged, so that freeing is shared too.
+    auto mergeCommentWords = [&] {
+        for (size_t i = 1; i < counts.size(); ++i) {
+            all.MergeCommentWords(counts[i]);
+            counts[i].TakeCommentWords();
+        }
+    };
+    std::thread commentWords;
+    if (counts.size() > 1)
+        commentWords = std::thread(mergeCommentWords);
+    for (size_t i = 1; i < counts.size(); ++i) {
+        all.MergeIdentifiers(counts[i]);
+        counts[i].TakeCounts();
+    }
+    vocabulary.FIdentifiers = all.TakeCounts();
+    vocabulary.AddParts();
+    if (commentWords.joinable())
+        commentWords.join();
+    vocabulary.FCommentWords = all.TakeCommentWords();
+    return vocabulary;
+}
+
+void TProjectVocabulary::AddParts() {
     TIdentifierCounts::TCounts partCounts;
     partCounts.reserve(FIdentifiers.size());
     std::string lower;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // The words a project's own code is written in: comments often name an identifier
 // (ptrlen, strbuf) or a part of several (gps of SYS_GPS and GpsTime), and such a word is the
@@ -22,6 +23,9 @@ public:
     void AddForm(std::string_view text);
     void Add(std::string_view identifier, int count = 1);
     void Merge(const TIdentifierCounts& other);
+    // The two halves of Merge, which touch nothing in common: they may run on two threads.
+    void MergeIdentifiers(const TIdentifierCounts& other);
+    void MergeCommentWords(const TIdentifierCounts& other);
 
     using TCounts = std::unordered_map<std::string, int, TStringHash, std::equal_to<>>;
     const TCounts& Counts() const { return FCounts; }
@@ -43,6 +47,9 @@ class TProjectVocabulary {
 public:
     TProjectVocabulary() = default;
     explicit TProjectVocabulary(TIdentifierCounts counts);
+    // The vocabulary of the counts several threads gathered: the comment words are merged on a
+    // thread of their own while the identifiers are merged and cut into parts.
+    static TProjectVocabulary FromCounts(std::vector<TIdentifierCounts> counts);
 
     // A word is the project's when it is one of its identifiers as written, or when, letter case
     // ignored, it is a part of identifiers that occurs at least twice in the code. Identifiers
@@ -59,6 +66,8 @@ public:
     bool Writes(std::string_view word) const;
 
 private:
+    void AddParts();
+
     TIdentifierCounts::TCounts FCommentWords;
     TIdentifierCounts::TCounts FIdentifiers;
     // In ASCII lower case.

@@ -51,9 +51,7 @@ void TSpellingCheck::SurveySource(std::string_view text, int slot) {
 }
 
 void TSpellingCheck::EndSurvey() {
-    for (size_t i = 1; i < FSurveyCounts.size(); ++i)
-        FSurveyCounts[0].Merge(FSurveyCounts[i]);
-    FVocabulary.emplace(std::move(FSurveyCounts[0]));
+    FVocabulary.emplace(TProjectVocabulary::FromCounts(std::move(FSurveyCounts)));
     FSurveyCounts.clear();
 }
 

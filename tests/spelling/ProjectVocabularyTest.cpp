@@ -91,3 +91,33 @@ TEST(ProjectVocabulary, WordsTheProjectWritesAreItsCommentWordsAndIdentifierPart
 }
 
 } // namespace
+
+namespace {
+
+// Counts gathered by three threads make the vocabulary of the same files counted by one: a part
+// seen once in each of two threads is seen twice, and so is a comment word.
+TEST(ProjectVocabularyFromCounts, ThreadsCountAsOne) {
+    const char* sources[] = {"int ReadRinexHeader; // the spelled word, spelled\n",
+                             "int RinexVersion, ptrlen; // spelled once more\n",
+                             "HTMLParser p; GpsTime t; // seperate\n"};
+    std::vector<TIdentifierCounts> slots(3);
+    TIdentifierCounts one;
+    for (size_t i = 0; i < 3; ++i) {
+        slots[i].AddSource(sources[i]);
+        one.AddSource(sources[i]);
+    }
+    const TProjectVocabulary merged = TProjectVocabulary::FromCounts(std::move(slots));
+    const TProjectVocabulary whole(std::move(one));
+    EXPECT_EQ(merged.Count(), whole.Count());
+    for (const char* word : {"rinex", "ptrlen", "html", "gps", "header", "spelled", "seperate",
+                             "word", "once"}) {
+        EXPECT_EQ(merged.Knows(word), whole.Knows(word)) << word;
+        EXPECT_EQ(merged.Writes(word), whole.Writes(word)) << word;
+        EXPECT_EQ(merged.IsCommentHabit(word), whole.IsCommentHabit(word)) << word;
+    }
+    EXPECT_TRUE(merged.Knows("rinex"));
+    EXPECT_TRUE(merged.IsCommentHabit("spelled"));
+    EXPECT_EQ(TProjectVocabulary::FromCounts({}).Count(), 0);
+}
+
+} // namespace
