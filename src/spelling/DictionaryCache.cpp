@@ -28,6 +28,15 @@ std::unique_ptr<TWordFormFile> TryOpen(const std::string& path, const TWordFormR
         return nullptr;
     }
 }
+void KeepRestamped(const TWordFormFile& forms, const std::string& path, std::uint64_t stamp) {
+    try {
+        std::error_code ignored;
+        std::filesystem::create_directories(ExtractFileDir(path), ignored);
+        WriteFileAtomic(path, RestampedWordFormFile(forms.Bytes(), stamp));
+    } catch (const EInOutError&) {
+        // Without a cache every run reads the dictionaries to vouch for the shipped file.
+    }
+}
 } // namespace
 
 std::string CachedWordFormPath(const TWordFormRequest& request) {
@@ -36,14 +45,21 @@ std::string CachedWordFormPath(const TWordFormRequest& request) {
            Format("%016llx", static_cast<unsigned long long>(place)) + ".qmwords";
 }
 
+// An installed or unpacked copy of the program keeps the contents of its dictionaries but not
+// always their times of writing, so their stamps differ from those compiled in. Then the
+// contents vouch for the shipped file, and a copy of it with the stamps of the copy goes into
+// the cache: later runs find it there without reading the dictionaries again.
 std::unique_ptr<TWordFormFile> FindWordForms(const TWordFormRequest& request,
                                              std::vector<std::string>& notes) {
+    const std::string cached = request.CacheFolder.empty() ? "" : CachedWordFormPath(request);
+    if (!cached.empty())
+        if (auto forms = TryOpen(cached, request, notes))
+            return forms;
     const std::string beside = IncludeTrailingSlash(request.Folder) + request.Language + ".qmwords";
-    if (auto forms = TryOpen(beside, request, notes))
-        return forms;
-    if (request.CacheFolder.empty())
-        return nullptr;
-    return TryOpen(CachedWordFormPath(request), request, notes);
+    auto forms = TryOpen(beside, request, notes);
+    if (forms && !forms->MatchedByStamp() && !cached.empty() && request.SourceStamp != 0)
+        KeepRestamped(*forms, cached, request.SourceStamp);
+    return forms;
 }
 
 std::unique_ptr<TWordFormFile> CompileWordForms(const TWordFormRequest& request,

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-// Finds the compiled form of a dictionary, or builds it: first <language>.qmwords beside the
-// dictionary (compiled with the program), then the cache folder, where a dictionary the program
-// was not shipped with is compiled on first use. A compiled file is used only when it is sound
+// Finds the compiled form of a dictionary, or builds it: first in the cache folder, where a
+// dictionary the program was not shipped with is compiled on first use, then <language>.qmwords
+// beside the dictionary (compiled with the program). A compiled file is used only when it is sound
 // (header, size, checksum) and was compiled from the dictionary's files as they are now (their
 // stamps, or else their contents and the format version); any other is compiled again.
 struct TWordFormRequest {
@@ -25,7 +25,8 @@ struct TWordFormRequest {
 };
 
 // The sound compiled file made from the request's dictionary, or nullptr; a file found but not
-// used gives a line in notes.
+// used gives a line in notes. A shipped file that only the contents vouch for (an installed copy
+// whose times of writing differ) is copied into the cache with the copy's stamps.
 std::unique_ptr<TWordFormFile> FindWordForms(const TWordFormRequest& request,
                                              std::vector<std::string>& notes);
 

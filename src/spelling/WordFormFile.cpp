@@ -227,7 +227,8 @@ TWordFormFile::TWordFormFile(const std::string& path, std::uint64_t sourceStamp,
         fail("is damaged");
     if (Checksum64(bytes.substr(ChecksumStart)) != header.Checksum)
         fail("is damaged");
-    if ((sourceStamp == 0 || header.SourceStamp != sourceStamp) && header.SourceKey != sourceKey())
+    FMatchedByStamp = sourceStamp != 0 && header.SourceStamp == sourceStamp;
+    if (!FMatchedByStamp && header.SourceKey != sourceKey())
         fail("was compiled from other dictionary files");
     FEmptyAccepted = (header.Flags & EmptyAcceptedFlag) != 0;
     FUtf8 = (header.Flags & Utf8Flag) != 0;
@@ -328,6 +329,13 @@ TWordVerdict TWordFormFile::Lookup(std::string_view word) const {
             return TWordVerdict::Known;
     }
     return TWordVerdict::Unknown;
+}
+
+std::string RestampedWordFormFile(std::string_view bytes, std::uint64_t sourceStamp) {
+    std::string file(bytes);
+    Put(file, 56, sourceStamp);
+    Put(file, 32, Checksum64(std::string_view(file).substr(ChecksumStart)));
+    return file;
 }
 
 std::uint64_t WordFormSourceStamp(const std::string& affPath, const std::string& dicPath) {

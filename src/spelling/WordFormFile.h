@@ -52,6 +52,9 @@ public:
                   const std::function<std::uint64_t()>& sourceKey);
 
     TWordVerdict Lookup(std::string_view word) const;
+    // False when the stamps differed and the contents vouched for the file.
+    bool MatchedByStamp() const { return FMatchedByStamp; }
+    std::string_view Bytes() const { return FFile.Bytes(); }
 
 private:
     bool IsHunspellCharacter(char32_t code) const;
@@ -60,6 +63,7 @@ private:
     std::string_view FindEntry(std::string_view key) const;
 
     TMappedFile FFile;
+    bool FMatchedByStamp = true;
     bool FEmptyAccepted = false;
     bool FUtf8 = true;
     const std::uint32_t* FHunspellCharacters = nullptr;
@@ -76,6 +80,10 @@ class EWordFormFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The bytes of a sound compiled file with other stamps recorded: for a copy of the dictionary
+// files whose contents are the same.
+std::string RestampedWordFormFile(std::string_view bytes, std::uint64_t sourceStamp);
 
 // Names the contents of a dictionary's two files together with the format version, so a
 // compiled file is used only for the files it was compiled from, by a program that files words

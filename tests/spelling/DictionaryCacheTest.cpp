@@ -1,5 +1,6 @@
 #include "spelling/DictionaryCache.h"
 #include "spelling/Dictionary.h"
+#include "spelling/DictionaryCompiler.h"
 #include "spelling/HunspellApi.h"
 
 #include "TestUtil.h"
@@ -133,6 +134,29 @@ TEST_F(DictionaryCacheTest, CompilingTwiceAtOnceLeavesOneSoundFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir / "cache"),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// An installed copy keeps the dictionaries' contents but not their times: the contents vouch for
+// the shipped file once, and the cache then holds it with the copy's stamps.
+TEST_F(DictionaryCacheTest, ShippedFileOfACopyIsReadOnceThenFoundInTheCache) {
+    const TWordFormRequest original = Request();
+    WriteTestFile(original.Folder + "/xx.qmwords",
+                  CompileDictionary(original.AffPath, original.DicPath).Bytes);
+    std::filesystem::last_write_time(original.DicPath,
+                                     std::filesystem::last_write_time(original.DicPath) +
+                                         std::chrono::seconds(5));
+    TWordFormRequest copy = Request();
+    int contentsRead = 0;
+    copy.SourceKey = [&, key = original.SourceKey] { return ++contentsRead, key(); };
+    std::vector<std::string> notes;
+    for (int run = 0; run < 2; ++run) {
+        auto forms = FindWordForms(copy, notes);
+        ASSERT_TRUE(forms);
+        EXPECT_EQ(forms->Lookup("lanterns"), TWordVerdict::Known);
+    }
+    EXPECT_EQ(contentsRead, 1);
+    EXPECT_TRUE(std::filesystem::exists(CachedWordFormPath(copy)));
+    EXPECT_TRUE(notes.empty()) << notes.front();
 }
 
 TEST_F(DictionaryCacheTest, DictionaryProblemsKeepTheirMessages) {
