@@ -74,12 +74,34 @@ std::string InitialCapitalForm(std::string_view word) {
     return out;
 }
 
+// Walks both code point by code point, without building the forms: it is asked on every lookup.
 TCaseForm CaseFormOf(std::string_view word, std::string_view key) {
     if (word == key)
         return TCaseForm::Lower;
-    if (word == InitialCapitalForm(key))
-        return TCaseForm::InitialCapital;
-    if (word == UpperForm(key))
-        return TCaseForm::Upper;
-    return TCaseForm::Own;
+    const auto* wordBytes = reinterpret_cast<const utf8proc_uint8_t*>(word.data());
+    const auto* keyBytes = reinterpret_cast<const utf8proc_uint8_t*>(key.data());
+    auto wordLeft = static_cast<utf8proc_ssize_t>(word.size());
+    auto keyLeft = static_cast<utf8proc_ssize_t>(key.size());
+    bool initialCapital = true;
+    bool upper = true;
+    for (bool first = true; wordLeft > 0 && keyLeft > 0; first = false) {
+        utf8proc_int32_t wordCode = 0;
+        utf8proc_int32_t keyCode = 0;
+        const utf8proc_ssize_t wordLength = utf8proc_iterate(wordBytes, wordLeft, &wordCode);
+        const utf8proc_ssize_t keyLength = utf8proc_iterate(keyBytes, keyLeft, &keyCode);
+        if (wordLength <= 0 || keyLength <= 0)
+            return TCaseForm::Own;
+        const bool asUpper = wordCode == Upper(keyCode);
+        initialCapital = initialCapital && (first ? asUpper : wordCode == keyCode);
+        upper = upper && asUpper;
+        if (!initialCapital && !upper)
+            return TCaseForm::Own;
+        wordBytes += wordLength;
+        wordLeft -= wordLength;
+        keyBytes += keyLength;
+        keyLeft -= keyLength;
+    }
+    if (wordLeft != 0 || keyLeft != 0)
+        return TCaseForm::Own;
+    return initialCapital ? TCaseForm::InitialCapital : TCaseForm::Upper;
 }

@@ -302,7 +302,19 @@ TWordVerdict TWordFormFile::Lookup(std::string_view word) const {
             left -= length;
         }
     }
-    const std::string key = LowerForm(word);
+    // Most words are short and ASCII: their key is made without allocating.
+    char buffer[64];
+    std::string lowered;
+    std::string_view key;
+    if (ascii && word.size() <= sizeof buffer) {
+        for (size_t i = 0; i < word.size(); ++i)
+            buffer[i] =
+                word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] | 0x20) : word[i];
+        key = std::string_view(buffer, word.size());
+    } else {
+        lowered = LowerForm(word);
+        key = lowered;
+    }
     const std::string_view entry = FindEntry(key);
     if (entry.empty())
         return TWordVerdict::Unknown;
