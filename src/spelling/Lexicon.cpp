@@ -54,17 +54,19 @@ bool TLexicon::IsIgnored(std::string_view word) const {
     return FAdded.Contains(word);
 }
 
+// The dictionaries are asked first: they know most words, and asking them costs less than
+// folding the word's letter case for the word lists.
 bool TLexicon::Knows(std::string_view word) const {
-    return IsIgnored(word) ||
-           std::any_of(FDictionaries.begin(), FDictionaries.end(),
-                       [&](const auto& dictionary) { return dictionary->Knows(word); });
+    return std::any_of(FDictionaries.begin(), FDictionaries.end(),
+                       [&](const auto& dictionary) { return dictionary->Knows(word); }) ||
+           IsIgnored(word);
 }
 
 std::vector<bool> TLexicon::KnowsFirst(const std::vector<std::string>& words) const {
     std::vector<bool> known(words.size());
     for (size_t i = 0; i < words.size(); ++i)
-        known[i] = IsIgnored(words[i]) ||
-                   (!FDictionaries.empty() && FDictionaries.front()->Knows(words[i]));
+        known[i] = (!FDictionaries.empty() && FDictionaries.front()->Knows(words[i])) ||
+                   IsIgnored(words[i]);
     return known;
 }
 
