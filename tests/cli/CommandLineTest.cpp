@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -332,6 +333,43 @@ TEST_F(CommandLineTest, OutputThatCannotBeWrittenEndsWithStatusThree) {
         EXPECT_EQ(r.Stderr.rfind(ending, 0), 0u) << redirect << ": " << r.Stderr;
         EXPECT_EQ(std::count(r.Stderr.begin(), r.Stderr.end(), '\n'), 1) << r.Stderr;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A dictionary the program was not shipped with is compiled on first use. Two runs that start
+// at once may both compile it: each finishes with the same findings, and the cache ends with one
+// sound file that a third run uses as it is.
+TEST_F(CommandLineTest, TwoRunsCompilingADictionaryAtOnceAgree) {
+    WriteTestFile(FDir / "dict/xx.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+    WriteTestFile(FDir / "dict/xx.dic", "4\nthe/S\nlantern/S\nis/S\nlit\n");
+    WriteTestFile(FDir / "lamp/.quillmark.json", R"({"spelling": {"languages": "xx"}})");
+    WriteTestFile(FDir / "lamp/lamp.cpp", "// the lanterns is lit, the lantrn is not\n");
+    const std::string cache = FDir / "cache";
+    const std::vector<std::string> args = {"XDG_CACHE_HOME=" + cache, FExe, "--check", "lamp"};
+    TProcessResult runs[2];
+    std::thread other([&] { runs[1] = RunProcess("/usr/bin/env", args, FDir.Path()); });
+    runs[0] = RunProcess("/usr/bin/env", args, FDir.Path());
+    other.join();
+    for (const TProcessResult& run : runs) {
+        EXPECT_EQ(run.ExitCode, 1) << run.Stderr;
+        EXPECT_EQ(run.Stdout, runs[0].Stdout);
+    }
+    EXPECT_TRUE(std::any_of(std::begin(runs), std::end(runs), [](const TProcessResult& run) {
+        return run.Stderr.find("Compiled dictionary xx into ") != std::string::npos;
+    }));
+    EXPECT_NE(runs[0].Stdout.find("Unknown word \"lantrn\""), std::string::npos) << runs[0].Stdout;
+    EXPECT_EQ(runs[0].Stdout.find("lanterns"), std::string::npos) << runs[0].Stdout;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(cache + "/quillmark"))
+        if (entry.path().filename().string().starts_with("xx-"))
+            kept.push_back(entry.path());
+    EXPECT_EQ(kept.size(), 1u);
+    const TProcessResult third = RunProcess("/usr/bin/env", args, FDir.Path());
+    EXPECT_EQ(third.Stdout, runs[0].Stdout);
+    EXPECT_EQ(third.Stderr.find("Compiled dictionary xx"), std::string::npos) << third.Stderr;
 }
 
 } // namespace
