@@ -50,6 +50,7 @@ void SpellProse(benchmark::State& state) {
     TDictionaryOptions dictionaries;
     dictionaries.Folder = SystemDictionaryFolder;
     dictionaries.Languages = {"en_US"};
+    dictionaries.CacheFolder = DefaultDictionaryCacheFolder();
     const TLexicon lexicon(dictionaries);
     if (lexicon.DictionaryCount() == 0) {
         state.SkipWithError("en_US not found in /usr/share/hunspell");

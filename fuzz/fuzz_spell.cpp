@@ -15,7 +15,8 @@ const TLexicon& Lexicon() {
         std::ofstream(std::string(folder) + "/en.aff")
             << "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n";
         std::ofstream(std::string(folder) + "/en.dic") << "5\nthe\nquick\nbrown\nfox\nword\n";
-        return new TLexicon(TDictionaryOptions{folder, {"en"}, {"Qt", "JSON"}, ""});
+        return new TLexicon(
+            TDictionaryOptions{folder, {"en"}, {"Qt", "JSON"}, "", std::string(folder) + "/cache"});
     }();
     return *lexicon;
 }

@@ -1,8 +1,9 @@
 #include "project/CheckConfig.h"
 
-#include "spelling/HunspellApi.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
+#include "spelling/Dictionary.h"
+#include "spelling/HunspellApi.h"
 
 namespace {
 // A trailing comma or a doubled one leaves an empty entry, which would match every name.
@@ -47,6 +48,7 @@ TCheckConfig MakeCheckConfig(const TAppSettings& settings) {
     config.TabOrder = TabOrderOptions(settings.tabOrder);
     config.Spelling = TextSpellingOptions(settings.spelling);
     config.Dictionaries.Folder = DictionaryFolder();
+    config.Dictionaries.CacheFolder = DefaultDictionaryCacheFolder();
     config.Dictionaries.Languages = CommaList(settings.spelling.languages);
     config.Dictionaries.IgnoreWords = settings.spelling.ignoreWords;
     config.Dictionaries.FallbackCodepage = config.FallbackCodepage;

@@ -74,6 +74,24 @@ std::string InitialCapitalForm(std::string_view word) {
     return out;
 }
 
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> codes;
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    auto left = static_cast<utf8proc_ssize_t>(text.size());
+    while (left > 0) {
+        utf8proc_int32_t code = 0;
+        utf8proc_ssize_t length = utf8proc_iterate(bytes, left, &code);
+        if (length <= 0) {
+            code = *bytes;
+            length = 1;
+        }
+        codes.push_back(static_cast<char32_t>(code));
+        bytes += length;
+        left -= length;
+    }
+    return codes;
+}
+
 // Walks both code point by code point, without building the forms: it is asked on every lookup.
 TCaseForm CaseFormOf(std::string_view word, std::string_view key) {
     if (word == key)

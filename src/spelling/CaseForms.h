@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The letter-case forms of a word by which a compiled dictionary files and finds it: its lower
 // case form is the key, and the word is either that key, the key with a capital first letter,
@@ -13,6 +14,10 @@ std::string LowerForm(std::string_view word);
 std::string UpperForm(std::string_view word);
 // The first code point in capitals, the rest as it is.
 std::string InitialCapitalForm(std::string_view word);
+
+// The code points of text; a byte that starts no valid sequence counts as the code point of its
+// value.
+std::vector<char32_t> CodePoints(std::string_view text);
 
 // Which of the forms above a word is of its key.
 enum class TCaseForm { Lower, InitialCapital, Upper, Own };

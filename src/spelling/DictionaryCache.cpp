@@ -48,17 +48,26 @@ std::string CachedWordFormPath(const TWordFormRequest& request) {
 // An installed or unpacked copy of the program keeps the contents of its dictionaries but not
 // always their times of writing, so their stamps differ from those compiled in. Then the
 // contents vouch for the shipped file, and a copy of it with the stamps of the copy goes into
-// the cache: later runs find it there without reading the dictionaries again.
+// the cache: later runs find it there without reading the dictionaries again. A cached file
+// refused once (another version of the program wrote it, or older dictionaries) would be
+// refused on every run, so it goes once the shipped file serves.
 std::unique_ptr<TWordFormFile> FindWordForms(const TWordFormRequest& request,
                                              std::vector<std::string>& notes) {
     const std::string cached = request.CacheFolder.empty() ? "" : CachedWordFormPath(request);
-    if (!cached.empty())
+    const bool hasCached = !cached.empty() && FileExists(cached);
+    if (hasCached)
         if (auto forms = TryOpen(cached, request, notes))
             return forms;
     const std::string beside = IncludeTrailingSlash(request.Folder) + request.Language + ".qmwords";
     auto forms = TryOpen(beside, request, notes);
-    if (forms && !forms->MatchedByStamp() && !cached.empty() && request.SourceStamp != 0)
+    if (!forms || cached.empty())
+        return forms;
+    if (!forms->MatchedByStamp() && request.SourceStamp != 0) {
         KeepRestamped(*forms, cached, request.SourceStamp);
+    } else if (hasCached) {
+        std::error_code ignored;
+        std::filesystem::remove(cached, ignored);
+    }
     return forms;
 }
 
@@ -72,13 +81,16 @@ std::unique_ptr<TWordFormFile> CompileWordForms(const TWordFormRequest& request,
         return useHunspell("no cache folder to compile it into");
     if (!HunspellAvailable())
         return useHunspell("libhunspell not found");
+    // A folder that cannot be made is known before seconds are spent compiling for it.
+    std::error_code ignored;
+    std::filesystem::create_directories(request.CacheFolder, ignored);
+    if (!DirExists(request.CacheFolder))
+        return useHunspell("cannot create the cache folder " + request.CacheFolder);
     const std::string target = CachedWordFormPath(request);
     try {
         const TCompilation compiled = CompileDictionary(request.AffPath, request.DicPath);
         if (!compiled.Unsupported.empty())
             return useHunspell("the compiler does not support " + compiled.Unsupported);
-        std::error_code ignored;
-        std::filesystem::create_directories(request.CacheFolder, ignored);
         // Another process compiling the same dictionary at once writes the same bytes; each
         // writes a file of its own and renames it into place, so neither reads a half file.
         WriteFileAtomic(target, compiled.Bytes);

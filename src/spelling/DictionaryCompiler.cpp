@@ -55,14 +55,17 @@ TCompilation CompileDictionary(const std::string& affPath, const std::string& di
     const TDictionarySource source(affText, dicText);
     if (!source.Unsupported().empty())
         return {{}, source.Unsupported()};
-    std::vector<std::string> candidates;
+    // The empty word is asked first with the others; Hunspell's answer for it is kept apart.
+    std::vector<std::string> candidates = {""};
     source.ForEachCandidate([&](const std::string& form) { candidates.push_back(form); });
     if (!HunspellAvailable())
         throw EHunspellError("libhunspell not found");
     TWordFormContents contents;
     contents.Accepted = AcceptedOf(candidates, affPath, dicPath);
+    contents.EmptyAccepted = !contents.Accepted.empty() && contents.Accepted.front().empty();
+    if (contents.EmptyAccepted)
+        contents.Accepted.erase(contents.Accepted.begin());
     contents.HunspellCharacters = source.HunspellCharacters();
-    contents.EmptyAccepted = THunspell(affPath, dicPath, "compile").Spell("");
     contents.Utf8 = source.Utf8();
     contents.SourceKey = WordFormSourceKey(affText, dicText);
     contents.SourceStamp = stamp;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <unordered_set>
-#include <utf8proc.h>
 #include <utility>
 
 namespace {
@@ -37,24 +36,6 @@ template <typename TOnLine> void ForEachLine(std::string_view text, TOnLine onLi
         onLine(line);
         pos = end + 1;
     }
-}
-
-std::vector<char32_t> CodePoints(std::string_view utf8) {
-    std::vector<char32_t> codes;
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-    auto left = static_cast<utf8proc_ssize_t>(utf8.size());
-    while (left > 0) {
-        utf8proc_int32_t code = 0;
-        utf8proc_ssize_t length = utf8proc_iterate(bytes, left, &code);
-        if (length <= 0) {
-            code = *bytes;
-            length = 1;
-        }
-        codes.push_back(static_cast<char32_t>(code));
-        bytes += length;
-        left -= length;
-    }
-    return codes;
 }
 
 // Hunspell names some encodings differently from iconv.

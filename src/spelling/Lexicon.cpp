@@ -24,7 +24,7 @@ constexpr std::string_view LibraryMissing = "libhunspell not found";
 } // namespace
 
 TLexicon::TLexicon(const TDictionaryOptions& options) {
-    const TDictionarySources sources{options.Folder, DefaultDictionaryCacheFolder()};
+    const TDictionarySources sources{options.Folder, options.CacheFolder};
     for (const std::string& entry : options.Languages) {
         const std::string language = TrimControl(entry);
         if (language.empty())

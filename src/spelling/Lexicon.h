@@ -23,6 +23,9 @@ struct TDictionaryOptions {
     std::vector<std::string> IgnoreWords;
     // Code page of a word list that is not UTF-8.
     std::string FallbackCodepage;
+    // Where dictionaries the program was not shipped with are compiled; empty: they are asked
+    // through Hunspell.
+    std::string CacheFolder;
 };
 
 // The questions the judge of unknown words asks: a fake stands in for the lexicon in its tests.

@@ -3,18 +3,12 @@
 #include "core/FileUtil.h"
 #include "core/TextUtil.h"
 
-#include <filesystem>
+#include <optional>
 
 namespace {
 std::string Stamp(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return {};
-    const auto changed = std::filesystem::last_write_time(path, error);
-    if (error)
-        return {};
-    return std::to_string(size) + "@" + std::to_string(changed.time_since_epoch().count());
+    const std::optional<TFileStamp> stamp = FileStampOf(path);
+    return stamp ? std::to_string(stamp->Size) + "@" + std::to_string(stamp->ModifiedNs) : "";
 }
 
 bool SameWords(const std::vector<std::string>& words, const TWordSet& set) {
@@ -37,7 +31,8 @@ std::vector<std::string> TLexiconCache::FileStamps(const TDictionaryOptions& opt
 bool TLexiconCache::Fits(const TDictionaryOptions& options,
                          const std::vector<std::string>& stamps) const {
     if (!FLexicon || options.Folder != FOptions.Folder || options.Languages != FOptions.Languages ||
-        options.FallbackCodepage != FOptions.FallbackCodepage || stamps != FStamps)
+        options.FallbackCodepage != FOptions.FallbackCodepage ||
+        options.CacheFolder != FOptions.CacheFolder || stamps != FStamps)
         return false;
     TWordSet ignored(FOptions.IgnoreWords);
     for (const std::string& word : FLexicon->AddedWords())

@@ -101,30 +101,16 @@ std::uint64_t FirstSlot(std::string_view key, std::uint32_t slotCount) {
     return ((KeyHash(key) >> 32) * slotCount) >> 32;
 }
 
-template <typename TOnCode> void ForEachCode(std::string_view word, TOnCode onCode) {
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(word.data());
-    auto left = static_cast<utf8proc_ssize_t>(word.size());
-    while (left > 0) {
-        utf8proc_int32_t code = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(bytes, left, &code);
-        if (length <= 0)
-            return;
-        onCode(static_cast<char32_t>(code));
-        bytes += length;
-        left -= length;
-    }
-}
-
-void AppendCodes(std::string& out, std::vector<char32_t> codes) {
+// Sorted, for the lookup's binary search.
+std::vector<char32_t> SortedUnique(std::vector<char32_t> codes) {
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    for (const char32_t code : codes)
-        Append(out, static_cast<std::uint32_t>(code));
+    return codes;
 }
 
-size_t CountCodes(std::vector<char32_t> codes) {
-    std::sort(codes.begin(), codes.end());
-    return static_cast<size_t>(std::unique(codes.begin(), codes.end()) - codes.begin());
+void AppendCodes(std::string& out, const std::vector<char32_t>& codes) {
+    for (const char32_t code : codes)
+        Append(out, static_cast<std::uint32_t>(code));
 }
 
 } // namespace
@@ -151,10 +137,9 @@ std::string BuildWordFormFile(const TWordFormContents& contents) {
                 entry.Own.push_back(word);
             break;
         }
-        ForEachCode(word, [&](char32_t code) {
+        for (const char32_t code : CodePoints(word))
             if (code >= 0x80)
                 alphabet.push_back(code);
-        });
     }
     // Two thirds full: short searches, also for the many words that are not there.
     const auto slotCount = static_cast<std::uint32_t>(entries.size() + entries.size() / 2 + 1);
@@ -176,7 +161,9 @@ std::string BuildWordFormFile(const TWordFormContents& contents) {
     }
     std::string file(HeaderSize, '\0');
     std::memcpy(file.data(), Magic, sizeof Magic);
-    AppendCodes(file, contents.HunspellCharacters);
+    const std::vector<char32_t> hunspellCharacters = SortedUnique(contents.HunspellCharacters);
+    alphabet = SortedUnique(std::move(alphabet));
+    AppendCodes(file, hunspellCharacters);
     AppendCodes(file, alphabet);
     for (const std::uint32_t slot : slots)
         Append(file, slot);
@@ -186,8 +173,8 @@ std::string BuildWordFormFile(const TWordFormContents& contents) {
         (contents.EmptyAccepted ? EmptyAcceptedFlag : 0) | (contents.Utf8 ? Utf8Flag : 0));
     Put(file, 16, contents.SourceKey);
     Put(file, 24, static_cast<std::uint64_t>(file.size()));
-    Put(file, 40, static_cast<std::uint32_t>(CountCodes(contents.HunspellCharacters)));
-    Put(file, 44, static_cast<std::uint32_t>(CountCodes(alphabet)));
+    Put(file, 40, static_cast<std::uint32_t>(hunspellCharacters.size()));
+    Put(file, 44, static_cast<std::uint32_t>(alphabet.size()));
     Put(file, 48, slotCount);
     Put(file, 52, static_cast<std::uint32_t>(pool.size()));
     Put(file, 56, contents.SourceStamp);

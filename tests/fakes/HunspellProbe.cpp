@@ -74,6 +74,7 @@ int Spell(int argc, char** argv) {
     TDictionaryOptions options;
     options.Folder = argv[2];
     options.Languages = SplitString(argv[3], ',');
+    options.CacheFolder = DefaultDictionaryCacheFolder();
     TLexicon lexicon(options);
     for (const std::string& error : lexicon.Errors())
         std::cout << "load error: " << error << '\n';

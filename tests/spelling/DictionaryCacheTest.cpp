@@ -159,6 +159,22 @@ TEST_F(DictionaryCacheTest, ShippedFileOfACopyIsReadOnceThenFoundInTheCache) {
     EXPECT_TRUE(notes.empty()) << notes.front();
 }
 
+// A cached file refused once would be refused on every run: once the shipped file serves, the
+// refused one goes, and later runs say nothing.
+TEST_F(DictionaryCacheTest, RefusedCacheGoesOnceTheShippedFileServes) {
+    const TWordFormRequest request = Request();
+    WriteTestFile(request.Folder + "/xx.qmwords",
+                  CompileDictionary(request.AffPath, request.DicPath).Bytes);
+    WriteTestFile(CachedWordFormPath(request), "left by another version");
+    std::vector<std::string> notes;
+    EXPECT_TRUE(FindWordForms(request, notes));
+    EXPECT_TRUE(Contains(notes, "is no compiled dictionary"));
+    EXPECT_FALSE(std::filesystem::exists(CachedWordFormPath(request)));
+    notes.clear();
+    EXPECT_TRUE(FindWordForms(request, notes));
+    EXPECT_TRUE(notes.empty()) << notes.front();
+}
+
 TEST_F(DictionaryCacheTest, DictionaryProblemsKeepTheirMessages) {
     std::string error;
     std::vector<std::string> notes;

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         WriteTestFile(FDir / "xx.aff", "SET UTF-8\n");
         WriteTestFile(FDir / "xx.dic", "2\ncat\ndog\n");
-        FOptions = {FDir.Path(), {"xx"}, {"Brwon"}, "cp1252"};
+        FOptions = {FDir.Path(), {"xx"}, {"Brwon"}, "cp1252", FDir / "cache"};
     }
 
     bool Reused(const TDictionaryOptions& options) {

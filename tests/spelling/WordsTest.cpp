@@ -40,7 +40,7 @@ protected:
     void Load(const std::vector<std::string>& languages,
               const std::vector<std::string>& ignoreWords = {}) {
         FLexicon = std::make_unique<TLexicon>(
-            TDictionaryOptions{FDir.Path(), languages, ignoreWords, "cp1252"});
+            TDictionaryOptions{FDir.Path(), languages, ignoreWords, "cp1252", FDir / "cache"});
     }
 
     std::vector<std::string> Unknown(std::string_view text, const TSpellOptions& options = {}) {
