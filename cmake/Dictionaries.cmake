@@ -2,6 +2,8 @@
 # with its compiled word-form file (<language>.qmwords), the project's own technical word list and
 # the function words of other languages.
 set(QM_SYSTEM_DICT_DIR "/usr/share/hunspell" CACHE PATH "Folder holding the en_US and en_GB .aff and .dic files")
+set(QM_MISSPELLINGS_FILE "/usr/lib/python3/dist-packages/codespell_lib/data/dictionary.txt" CACHE FILEPATH
+  "List of common English misspellings and their corrections (from Debian's codespell package)")
 set(QM_DICT_OUT ${CMAKE_BINARY_DIR}/dict)
 
 # Compiles a Hunspell dictionary into the word-form file the program looks words up in.
@@ -13,6 +15,14 @@ set(QM_DICT_COMMANDS
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/dict/technical.txt
           ${CMAKE_SOURCE_DIR}/dict/function-words.txt ${QM_DICT_OUT})
 set(QM_DICT_DEPENDS ${CMAKE_SOURCE_DIR}/dict/technical.txt ${CMAKE_SOURCE_DIR}/dict/function-words.txt)
+# The misspellings are shipped as published, under their own licence (see the README).
+if(EXISTS ${QM_MISSPELLINGS_FILE})
+  list(APPEND QM_DICT_COMMANDS COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QM_MISSPELLINGS_FILE}
+       ${QM_DICT_OUT}/misspellings.txt)
+  list(APPEND QM_DICT_DEPENDS ${QM_MISSPELLINGS_FILE})
+else()
+  message(WARNING "List of common misspellings not found at ${QM_MISSPELLINGS_FILE} (install codespell)")
+endif()
 foreach(language en_US en_GB)
   set(package hunspell-en-us)
   if(language STREQUAL "en_GB")

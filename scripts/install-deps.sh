@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   libpcre2-dev nlohmann-json3-dev libutf8proc-dev
   libhunspell-1.7-0 hunspell-en-us hunspell-en-gb
+  codespell
   python3-jsonschema
   xvfb xauth xdotool xclip fonts-dejavu-core
 )

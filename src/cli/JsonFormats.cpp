@@ -5,6 +5,8 @@
 #include "core/RuleCodes.h"
 #include "core/TextUtil.h"
 
+#include <algorithm>
+
 using nlohmann::json;
 
 namespace {
@@ -48,17 +50,19 @@ int RuleIndex(TRule rule) {
 } // namespace
 
 std::string JsonLine(const TFinding& finding, const std::string& projectFolder) {
-    const json line = {{"file", finding.FileName},
-                       {"path", RelativeToProject(finding.FileName, projectFolder)},
-                       {"line", finding.Line},
-                       {"column", finding.Column},
-                       {"code", RuleCode(finding.Rule)},
-                       {"category", CategoryNames[finding.Category]},
-                       {"severity", SeverityNames[finding.Severity]},
-                       {"context", finding.Context},
-                       {"message", finding.Message},
-                       {"word", finding.Word},
-                       {"details", finding.Details}};
+    json line = {{"file", finding.FileName},
+                 {"path", RelativeToProject(finding.FileName, projectFolder)},
+                 {"line", finding.Line},
+                 {"column", finding.Column},
+                 {"code", RuleCode(finding.Rule)},
+                 {"category", CategoryNames[finding.Category]},
+                 {"severity", SeverityNames[finding.Severity]},
+                 {"context", finding.Context},
+                 {"message", finding.Message},
+                 {"word", finding.Word},
+                 {"details", finding.Details}};
+    if (!finding.Suggestion.empty())
+        line["suggestion"] = finding.Suggestion;
     return Dumped(line);
 }
 
@@ -78,6 +82,10 @@ json TSarifLog::Result(const TFinding& finding) const {
     }
     if (!finding.FileName.empty())
         result["locations"] = json::array({Location(finding)});
+    if (!finding.Suggestion.empty())
+        result["properties"] = {{"suggestion", finding.Suggestion}};
+    if (IsFixable(finding))
+        result["fixes"] = json::array({Fix(finding)});
     result["partialFingerprints"] = {
         {"quillmarkIdentity/v1", Fingerprint(IdentityOf(finding, FProjectFolder))}};
     return result;
@@ -96,6 +104,27 @@ json TSarifLog::Location(const TFinding& finding) const {
             physical["region"]["startColumn"] = finding.Column;
     }
     return {{"physicalLocation", std::move(physical)}};
+}
+
+// A comment holds its words as the source writes them, so the word found is replaced where it
+// stands; form texts and literals may write a letter as an escape.
+bool TSarifLog::IsFixable(const TFinding& finding) {
+    return finding.SuggestionCertain && finding.Rule == TRule::UnknownWordInComment &&
+           finding.Line > 0 && finding.Column > 0;
+}
+
+json TSarifLog::Fix(const TFinding& finding) const {
+    json change = {{"artifactLocation", Location(finding)["physicalLocation"]["artifactLocation"]}};
+    const auto codePoints = std::count_if(finding.Word.begin(), finding.Word.end(),
+                                          [](char c) { return (c & 0xC0) != 0x80; });
+    const json region = {{"startLine", finding.Line},
+                         {"startColumn", finding.Column},
+                         {"endColumn", finding.Column + codePoints}};
+    change["replacements"] = json::array(
+        {{{"deletedRegion", region}, {"insertedContent", {{"text", finding.Suggestion}}}}});
+    return {{"description",
+             {{"text", "Replace \"" + finding.Word + "\" with \"" + finding.Suggestion + "\""}}},
+            {"artifactChanges", json::array({std::move(change)})}};
 }
 
 json TSarifLog::Driver() const {

@@ -10,7 +10,7 @@
 // bytes that are not UTF-8 become U+FFFD.
 
 // One line: file, path (relative to the project folder), line, column, code, category,
-// severity, context, message, word and details.
+// severity, context, message, word and details, and the suggestion of a likely misspelling.
 std::string JsonLine(const TFinding& finding, const std::string& projectFolder);
 
 // Collects the findings of one run into one SARIF document.
@@ -24,6 +24,8 @@ public:
 private:
     nlohmann::json Result(const TFinding& finding) const;
     nlohmann::json Location(const TFinding& finding) const;
+    static bool IsFixable(const TFinding& finding);
+    nlohmann::json Fix(const TFinding& finding) const;
     nlohmann::json Driver() const;
 
     const std::string FProjectFolder;

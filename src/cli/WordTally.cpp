@@ -13,7 +13,7 @@ void TWordTally::Add(const TFinding& finding) {
     std::string folded = Utf8CaseFold(finding.Word);
     const auto [place, added] = FPlaces.try_emplace(folded, FEntries.size());
     if (added) {
-        FEntries.push_back({finding.Word, 0, finding.FileName, finding.Line});
+        FEntries.push_back({finding.Word, finding.Suggestion, 0, finding.FileName, finding.Line});
         FFolded.push_back(std::move(folded));
     }
     ++FEntries[place->second].Count;
@@ -35,6 +35,8 @@ std::vector<TWordEntry> TWordTally::MostFrequentFirst() const {
 }
 
 std::string WordLine(const TWordEntry& entry) {
-    return Format("%d %s %s(%" PRId64 ")\n", entry.Count, PrintableText(entry.Word).c_str(),
-                  PrintableText(entry.FileName).c_str(), entry.Line);
+    const std::string suggestion =
+        entry.Suggestion.empty() ? "" : " -> " + PrintableText(entry.Suggestion);
+    return Format("%d %s%s %s(%" PRId64 ")\n", entry.Count, PrintableText(entry.Word).c_str(),
+                  suggestion.c_str(), PrintableText(entry.FileName).c_str(), entry.Line);
 }

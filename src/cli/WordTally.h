@@ -12,6 +12,8 @@
 
 struct TWordEntry {
     std::string Word;
+    // The correction of a likely misspelling, as first found; "" for other words.
+    std::string Suggestion;
     int Count = 0;
     std::string FileName;
     int64_t Line = 0;
@@ -32,5 +34,6 @@ private:
     std::vector<std::string> FFolded;
 };
 
-// "COUNT WORD FILE(LINE)" and a line feed; control characters escaped as in finding lines.
+// "COUNT WORD FILE(LINE)", or "COUNT WORD -> SUGGESTION FILE(LINE)" for a likely misspelling,
+// and a line feed; control characters escaped as in finding lines.
 std::string WordLine(const TWordEntry& entry);

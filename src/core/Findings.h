@@ -47,6 +47,10 @@ struct TFinding {
     std::string Message;
     std::string Word;
     std::string Details;
+    // What Word should read, for a likely misspelling; several are separated by ", ".
+    std::string Suggestion;
+    // The suggestion is the one correction: a tool may make it without asking.
+    bool SuggestionCertain = false;
     TRule Rule = TRule::None;
 };
 

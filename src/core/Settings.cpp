@@ -181,6 +181,7 @@ TJson TSpellSettings::ToJson() const {
     result["checkStrings"] = checkStrings;
     result["skipCodeLikeComments"] = skipCodeLikeComments;
     result["projectVocabulary"] = projectVocabulary;
+    result["reportAllUnknown"] = reportAllUnknown;
     result["dfmProperties"] = dfmProperties;
     result["minWordLength"] = minWordLength;
     result["skipAllCaps"] = skipAllCaps;
@@ -201,6 +202,7 @@ void TSpellSettings::FromJson(const TJson& value) {
     ReadBool(value, "checkStrings", checkStrings);
     ReadBool(value, "skipCodeLikeComments", skipCodeLikeComments);
     ReadBool(value, "projectVocabulary", projectVocabulary);
+    ReadBool(value, "reportAllUnknown", reportAllUnknown);
     ReadString(value, "dfmProperties", dfmProperties);
     ReadInt(value, "minWordLength", minWordLength);
     ReadBool(value, "skipAllCaps", skipAllCaps);

@@ -68,6 +68,8 @@ public:
     bool checkStrings = true;
     bool skipCodeLikeComments = true;
     bool projectVocabulary = true;
+    // Every unknown word is a warning, none taken for a name or a term.
+    bool reportAllUnknown = false;
     std::string dfmProperties = "Caption,Hint,Title,TextHint,Text,Items.Strings,Lines.Strings,"
                                 "EditLabel.Caption,DisplayLabel";
     int minWordLength = 3;

@@ -30,6 +30,7 @@ TTextSpellingOptions TextSpellingOptions(const TSpellSettings& s) {
     options.CheckStrings = s.checkStrings;
     options.SkipCodeLikeComments = s.skipCodeLikeComments;
     options.ProjectVocabulary = s.projectVocabulary;
+    options.ReportAllUnknown = s.reportAllUnknown;
     options.DfmProperties = CommaList(s.dfmProperties);
     options.IgnoreProperties = TPropertyPatterns(s.ignoreProperties);
     options.Words.MinWordLength = s.minWordLength;

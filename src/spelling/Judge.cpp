@@ -10,7 +10,7 @@
 
 bool TJudgeMemo::Verdict(TKind kind, std::string_view word, std::uint64_t generation,
                          const std::function<bool()>& reach) {
-    TVerdicts& verdicts = FVerdicts[static_cast<size_t>(kind)];
+    TVerdicts<bool>& verdicts = FVerdicts[static_cast<size_t>(kind)];
     {
         const std::shared_lock lock(FMutex);
         if (FGeneration == generation)
@@ -19,19 +19,41 @@ bool TJudgeMemo::Verdict(TKind kind, std::string_view word, std::uint64_t genera
     }
     const bool verdict = reach();
     const std::unique_lock lock(FMutex);
-    if (FGeneration != generation) {
-        for (TVerdicts& stale : FVerdicts)
-            stale.clear();
-        FGeneration = generation;
-    }
+    ForgetIfStale(generation);
     verdicts.emplace(word, verdict);
     return verdict;
 }
 
+std::optional<TMisspellingGuess>
+TJudgeMemo::Guess(std::string_view word, std::uint64_t generation,
+                  const std::function<std::optional<TMisspellingGuess>()>& reach) {
+    {
+        const std::shared_lock lock(FMutex);
+        if (FGeneration == generation)
+            if (const auto found = FGuesses.find(word); found != FGuesses.end())
+                return found->second;
+    }
+    std::optional<TMisspellingGuess> guess = reach();
+    const std::unique_lock lock(FMutex);
+    ForgetIfStale(generation);
+    FGuesses.emplace(word, guess);
+    return guess;
+}
+
+void TJudgeMemo::ForgetIfStale(std::uint64_t generation) {
+    if (FGeneration == generation)
+        return;
+    for (TVerdicts<bool>& stale : FVerdicts)
+        stale.clear();
+    FGuesses.clear();
+    FGeneration = generation;
+}
+
 void TJudgeMemo::Clear() {
     const std::unique_lock lock(FMutex);
-    for (TVerdicts& verdicts : FVerdicts)
+    for (TVerdicts<bool>& verdicts : FVerdicts)
         verdicts.clear();
+    FGuesses.clear();
 }
 
 namespace {
@@ -156,7 +178,23 @@ private:
 };
 } // namespace
 
+TUnknownWordVerdict TTypoJudge::Judge(const std::string& word, std::string_view text, size_t offset,
+                                      TRule rule) const {
+    using TRank = TUnknownWordVerdict::TRank;
+    std::optional<TMisspellingGuess> guess =
+        FMemo.Guess(word, FLookup.Generation(), [&] { return FGuesser.Guess(word); });
+    // A slip is not guessed at in a person's name, which the list knows nothing of either.
+    if (guess && (guess->Listed || !IsAfterNameInSentence(text, offset, word)))
+        return {TRank::LikelyMisspelling, std::move(*guess)};
+    if (FOptions.ReportAllUnknown)
+        return {TRank::Unknown, {}};
+    if ((FOptions.Vocabulary && FOptions.Vocabulary->Knows(word)) ||
+        IsLikelyNoTypo(word, text, offset, rule))
+        return {TRank::Hidden, {}};
+    return {TRank::Unknown, {}};
+}
+
 bool TTypoJudge::IsLikelyNoTypo(const std::string& word, std::string_view text, size_t offset,
                                 TRule rule) const {
-    return TWordTrial(word, FLookup, FVocabulary, FMemo).IsLikelyNoTypo(text, offset, rule);
+    return TWordTrial(word, FLookup, FOptions.Vocabulary, FMemo).IsLikelyNoTypo(text, offset, rule);
 }

@@ -43,6 +43,9 @@ TLexicon::TLexicon(const TDictionaryOptions& options) {
     if (FileExists(wordList))
         AppendWordList(wordList, options.FallbackCodepage, ignoreList);
     FIgnoreList = TWordSet(ignoreList);
+    const std::string misspellings = IncludeTrailingSlash(options.Folder) + "misspellings.txt";
+    FMisspellings = std::make_unique<const TMisspellingList>(
+        FileExists(misspellings) ? ReadTextFile(misspellings, options.FallbackCodepage) : "");
 }
 
 bool TLexicon::IsIgnored(std::string_view word) const {

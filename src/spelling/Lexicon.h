@@ -2,6 +2,7 @@
 
 #include "core/WordSet.h"
 #include "spelling/Dictionary.h"
+#include "spelling/MisspellingList.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,8 +16,9 @@ class TOtherLanguages;
 
 // What a lexicon is loaded from.
 struct TDictionaryOptions {
-    // Holds <language>.aff/.dic for each language, the word list technical.txt and the
-    // function words of other languages, function-words.txt.
+    // Holds <language>.aff/.dic for each language, the word list technical.txt, the common
+    // misspellings misspellings.txt and the function words of other languages,
+    // function-words.txt.
     std::string Folder;
     std::vector<std::string> Languages;
     // Accepted in any letter case, beside the words of technical.txt.
@@ -47,9 +49,9 @@ public:
 class TLexicon : public TWordLookup {
 public:
     // Opens the dictionaries of options.Languages in order and reads the ignore list
-    // (IgnoreWords plus technical.txt, where it exists). Dictionary problems are kept in
-    // Errors(), what is only worth a log line in Notes(). Raises EInOutError when the word list
-    // exists but cannot be read.
+    // (IgnoreWords plus technical.txt, where it exists) and the common misspellings. Dictionary
+    // problems are kept in Errors(), what is only worth a log line in Notes(). Raises
+    // EInOutError when a word list exists but cannot be read.
     explicit TLexicon(const TDictionaryOptions& options);
     TLexicon(const TLexicon&) = delete;
     TLexicon& operator=(const TLexicon&) = delete;
@@ -69,6 +71,7 @@ public:
     std::vector<std::string> AddedWords() const;
 
     int DictionaryCount() const { return static_cast<int>(FDictionaries.size()); }
+    const TMisspellingList& Misspellings() const { return *FMisspellings; }
     const std::vector<std::string>& Errors() const { return FErrors; }
     const std::vector<std::string>& Notes() const { return FNotes; }
 
@@ -77,6 +80,7 @@ private:
 
     std::vector<std::unique_ptr<TDictionary>> FDictionaries;
     TWordSet FIgnoreList;
+    std::unique_ptr<const TMisspellingList> FMisspellings;
     std::vector<std::string> FErrors;
     std::vector<std::string> FNotes;
     mutable std::shared_mutex FAddedMutex;

@@ -64,6 +64,12 @@ public:
     // A word the project writes, letter case ignored: in its comments, or as a part of
     // identifiers that occurs at least twice in the code.
     bool Writes(std::string_view word) const;
+    // One of the project's identifiers, as written.
+    bool IsIdentifier(std::string_view word) const { return FIdentifiers.contains(word); }
+    // A word of the project's comments, in ASCII lower case.
+    bool WritesInComments(std::string_view word) const { return FCommentWords.contains(word); }
+    // The words of the project's comments, in ASCII lower case, with how often each occurs.
+    const TIdentifierCounts::TCounts& CommentWords() const { return FCommentWords; }
 
 private:
     void AddParts();

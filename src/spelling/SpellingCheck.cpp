@@ -17,6 +17,7 @@ TSpellingCheck::~TSpellingCheck() = default;
 bool TSpellingCheck::Prepare(const TFileCounts& files, TFindingList& runFindings) {
     FSpelling = false;
     FVocabulary.reset();
+    FProjectLongWords = TCommonLongWords();
     // Whether an unknown word is a slip depends on the words the project writes.
     FMemo.Clear();
     if ((files.Forms == 0 || !FOptions.CheckDfm) &&
@@ -53,6 +54,11 @@ void TSpellingCheck::SurveySource(std::string_view text, int slot) {
 void TSpellingCheck::EndSurvey() {
     FVocabulary.emplace(TProjectVocabulary::FromCounts(std::move(FSurveyCounts)));
     FSurveyCounts.clear();
+    // Written more than once and known: a misspelling is seldom made the same way twice.
+    constexpr int often = 2;
+    for (const auto& [word, count] : FVocabulary->CommentWords())
+        if (count >= often && word.size() >= TCommonLongWords::Shortest && FLexicon->Knows(word))
+            FProjectLongWords.Add(word);
 }
 
 void TSpellingCheck::CheckForm(const std::string& file, const TDfmObject& root,
@@ -91,8 +97,16 @@ void TSpellingCheck::CheckSource(const std::string& file, std::string_view text,
         });
 }
 
-TTypoJudge TSpellingCheck::Judge() const {
-    return TTypoJudge(*FLexicon, FVocabulary ? &*FVocabulary : nullptr, FMemo);
+TMisspellingGuesser TSpellingCheck::Guesser() const {
+    return TMisspellingGuesser(*FLexicon, FLexicon->Misspellings(),
+                               FVocabulary ? &*FVocabulary : nullptr, FProjectLongWords);
+}
+
+TTypoJudge TSpellingCheck::Judge(const TMisspellingGuesser& guesser) const {
+    TTypoJudge::TOptions options;
+    options.Vocabulary = FVocabulary ? &*FVocabulary : nullptr;
+    options.ReportAllUnknown = FOptions.ReportAllUnknown;
+    return TTypoJudge(*FLexicon, guesser, options, FMemo);
 }
 
 void TSpellingCheck::SpellText(const std::string& fileName, const TPlaceOfWord& placeOf,
@@ -104,23 +118,31 @@ void TSpellingCheck::SpellText(const std::string& fileName, const TPlaceOfWord& 
     if (unknownWords.Empty())
         return;
     const std::string details = "Text: " + ShownText(text);
-    const TTypoJudge judge = Judge();
+    const TMisspellingGuesser guesser = Guesser();
+    const TTypoJudge judge = Judge(guesser);
+    using TRank = TUnknownWordVerdict::TRank;
     for (int i = 0; i < unknownWords.Count(); ++i) {
         const std::string& word = unknownWords[i];
-        if (FVocabulary && FVocabulary->Knows(word))
-            continue;
         if (fileWords && fileWords->Contains(word))
             continue;
         const size_t offset = offsets[static_cast<size_t>(i)];
-        if (judge.IsLikelyNoTypo(word, text, offset, rule))
+        TUnknownWordVerdict verdict = judge.Judge(word, text, offset, rule);
+        if (verdict.Rank == TRank::Hidden)
             continue;
+        const bool likely = verdict.Rank == TRank::LikelyMisspelling;
         const TTextPlace place = placeOf(offset);
-        TFinding& f = findings.Add(fcSpelling, fsWarning, fileName, place.Line, context,
-                                   "Unknown word \"" + word + "\"");
+        TFinding& f =
+            findings.Add(fcSpelling, likely || FOptions.ReportAllUnknown ? fsWarning : fsInfo,
+                         fileName, place.Line, context, "Unknown word \"" + word + "\"");
         f.Column = place.Column;
         f.Word = word;
         f.Rule = rule;
         f.Details = details;
+        if (likely) {
+            f.Details = "Did you mean \"" + verdict.Guess.Correction + "\"?\n" + details;
+            f.Suggestion = std::move(verdict.Guess.Correction);
+            f.SuggestionCertain = verdict.Guess.Certain;
+        }
     }
 }
 

@@ -16,8 +16,9 @@
 class TLexiconCache;
 
 // The spelling check of a project's texts: the text properties of forms, and the comments and
-// string literals of sources. Each unknown word of a text becomes one finding. Its stages, in
-// the order a word meets them:
+// string literals of sources. Each unknown word of a text becomes one finding: a warning with
+// its correction when it is likely a misspelling, else a note. Its stages, in the order a word
+// meets them:
 //
 //   Lexicon     (Lexicon, LexiconCache)   the dictionaries and word lists of a configuration,
 //                                         loaded once and shared read-only by every thread
@@ -29,8 +30,9 @@ class TLexiconCache;
 //   Vocabulary  (ProjectVocabulary, OtherLanguages)
 //                                         the words the project writes, and comments written
 //                                         in another language
-//   Judge       (Judge, UnknownWordKinds) whether an unknown word is a typo or a name, a term
-//                                         or code
+//   Judge       (Judge, LikelyMisspelling, MisspellingList, UnknownWordKinds)
+//                                         whether an unknown word is a likely misspelling, and
+//                                         of what; else whether it is a name, a term or code
 //   SpellingCheck                         one run: its vocabulary, its judge's memo, and which
 //                                         files it spells
 
@@ -41,6 +43,8 @@ struct TTextSpellingOptions : TFormTextOptions {
     bool SkipCodeLikeComments = true;
     // Words of the project's own code are known (see TProjectVocabulary).
     bool ProjectVocabulary = true;
+    // Every unknown word is a warning: no word is taken for a name or a term of the project.
+    bool ReportAllUnknown = false;
     TSpellOptions Words;
 
     bool SpellsSources() const { return CheckComments || CheckStrings; }
@@ -84,7 +88,8 @@ private:
     void SpellText(const std::string& fileName, const TPlaceOfWord& placeOf,
                    const std::string& context, const std::string& text, TRule rule,
                    TFindingList& findings, const TWordSet* fileWords = nullptr) const;
-    TTypoJudge Judge() const;
+    TTypoJudge Judge(const TMisspellingGuesser& guesser) const;
+    TMisspellingGuesser Guesser() const;
 
     const TTextSpellingOptions FOptions;
     const TDictionaryOptions FDictionaries;
@@ -93,6 +98,8 @@ private:
     TOtherLanguages FOtherLanguages;
     std::vector<TIdentifierCounts> FSurveyCounts;
     std::optional<TProjectVocabulary> FVocabulary;
+    // The long words the project's comments write often.
+    TCommonLongWords FProjectLongWords;
     mutable TJudgeMemo FMemo;
     bool FSpelling = false;
 };

@@ -31,6 +31,19 @@ bool IsNameInSentence(std::string_view text, size_t offset, std::string_view wor
            static_cast<unsigned char>(before) >= 0x80;
 }
 
+bool IsAfterNameInSentence(std::string_view text, size_t offset, std::string_view word) {
+    if (!IsCapitalised(word) || offset > text.size())
+        return false;
+    size_t end = offset;
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    size_t start = end;
+    while (start > 0 && IsAsciiLetter(text[start - 1]))
+        --start;
+    const std::string_view before = text.substr(start, end - start);
+    return end < offset && IsNameInSentence(text, start, before);
+}
+
 bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows) {
     constexpr size_t longestLead = 3;
     constexpr size_t shortestWord = 3;
@@ -99,7 +112,11 @@ bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows, TSlipKi
     // keyboard or the ear an h (ch, th), keys next to the letters around the place and letters
     // that sound alike. Asking the dictionaries about every letter of the alphabet at every
     // place costs three times as much.
+    // A slip is made writing a word of three letters or more: zor is no slip of or.
+    constexpr size_t shortestStem = 3;
     auto add = [&](std::string candidate, size_t pos) {
+        if (candidate.size() < shortestStem)
+            return;
         // A capital at the start stays a capital, so that names in the dictionaries are found.
         if (pos == 0 && capital)
             candidate[0] = static_cast<char>(candidate[0] & ~0x20);

@@ -16,6 +16,9 @@ using TKnowsWords = std::function<std::vector<bool>(const std::vector<std::strin
 // comma rather than at the start of the text or after a full stop: a name, as English writes
 // names. offset is where word stands in text.
 bool IsNameInSentence(std::string_view text, size_t offset, std::string_view word);
+// A capitalised word right after a name inside a sentence: the second of a person's names
+// ("written by Andreas Arens").
+bool IsAfterNameInSentence(std::string_view text, size_t offset, std::string_view word);
 
 // A known word of three letters or more with one to three consonants before it, as code names
 // things: rdata, pmode, fsinfo, clrall. A doubled first letter (ssave) is a slip instead.
@@ -34,8 +37,9 @@ enum class TSlipKinds { KeyboardAndSpelling, SpellingOnly };
 // there, or the letter there left out or swapped with the next.
 using TSlipPlaces = std::function<bool(size_t offset)>;
 
-// One letter left out, added, changed or two letters swapped make a known word: recieve,
-// Comand, Sequense. Words with letters outside ASCII are given the benefit of the doubt.
+// One letter left out, added, changed or two letters swapped make a known word of three letters
+// or more: recieve, Comand, Sequense. Words with letters outside ASCII are given the benefit of
+// the doubt.
 // Without places, a slip is guessed at anywhere in the word.
 bool IsOneSlipFromKnown(std::string_view word, const TKnowsWords& knows,
                         TSlipKinds kinds = TSlipKinds::KeyboardAndSpelling,

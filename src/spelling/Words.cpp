@@ -436,8 +436,12 @@ void CollectUnknownWords(std::string_view text, const TSpellOptions& options,
                          std::vector<size_t>* offsets) {
     TUnknownWords unknown{unknownWords, offsets, text};
     std::string scratch;
+    // The dictionaries know few words with the "'s" English adds to any noun (deflate's).
     auto askWord = [&](std::string_view word) {
-        if (!lookup.Knows(word))
+        if (lookup.Knows(word))
+            return;
+        const std::string_view stem = WithoutPossessive(word);
+        if (stem.size() == word.size() || !lookup.Knows(stem))
             unknown.Add(word);
     };
     auto checkToken = [&](std::string_view token) {

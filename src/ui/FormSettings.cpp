@@ -243,6 +243,8 @@ void TfrmSettings::BuildSpellingSheet() {
     chbSpellSkipCode = AddCheckBox(layout, "Skip comments that look like commented-out code");
     chbSpellVocabulary = AddCheckBox(
         layout, "Know the words of the project's own code (identifiers and their parts)");
+    chbSpellReportAll = AddCheckBox(
+        layout, "Report every unknown word as a warning (for projects that keep a word list)");
     edDfmProps = AddEdit(layout, "DFM properties holding text (comma separated):", 470);
 
     auto* grid = new QGridLayout;
@@ -304,6 +306,7 @@ void TfrmSettings::FormShow() {
     chbSpellStrings->setChecked(spelling.checkStrings);
     chbSpellSkipCode->setChecked(spelling.skipCodeLikeComments);
     chbSpellVocabulary->setChecked(spelling.projectVocabulary);
+    chbSpellReportAll->setChecked(spelling.reportAllUnknown);
     edDfmProps->setText(ToQt(spelling.dfmProperties));
     spinMinLength->setValue(spelling.minWordLength);
     chbSpellSkipAllCaps->setChecked(spelling.skipAllCaps);
@@ -375,6 +378,7 @@ void TfrmSettings::btnOkClick() {
     spelling.checkStrings = chbSpellStrings->isChecked();
     spelling.skipCodeLikeComments = chbSpellSkipCode->isChecked();
     spelling.projectVocabulary = chbSpellVocabulary->isChecked();
+    spelling.reportAllUnknown = chbSpellReportAll->isChecked();
     spelling.dfmProperties = TrimControl(FromQt(edDfmProps->text()));
     spelling.minWordLength = spinMinLength->value();
     spelling.skipAllCaps = chbSpellSkipAllCaps->isChecked();

@@ -49,6 +49,7 @@ public:
     QCheckBox* chbSpellStrings;
     QCheckBox* chbSpellSkipCode;
     QCheckBox* chbSpellVocabulary;
+    QCheckBox* chbSpellReportAll;
     QLineEdit* edDfmProps;
     QSpinBox* spinMinLength;
     QCheckBox* chbSpellSkipAllCaps;

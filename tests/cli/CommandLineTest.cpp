@@ -128,7 +128,7 @@ TEST_F(CommandLineTest, WordsListsEachUnknownWordOnceMostFrequentFirst) {
     const std::string project = WordsProject();
     const TProcessResult r = Check({"words", "--words"});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, "3 Recieve " + project + "/a.cpp(1)\n2 rinex " + project + "/a.cpp(2)\n");
+    EXPECT_EQ(r.Stdout, "3 Recieve -> Receive " + project + "/a.cpp(1)\n2 rinex " + project + "/a.cpp(2)\n");
     EXPECT_EQ(r.Stderr, "Project vocabulary: 0 words\n"
                         "Files: 2 (0 DFM, 2 source, 0 ignored); findings: 0 TabOrder, 5 spelling, "
                         "0 file\n");
@@ -170,7 +170,7 @@ TEST_F(CommandLineTest, ProjectSettingsAreReadNeverWrittenAndNamed) {
     const TProcessResult broken = Check({project, "--words"});
     EXPECT_EQ(broken.ExitCode, 1);
     EXPECT_EQ(broken.Stdout,
-              "3 Recieve " + project + "/a.cpp(1)\n2 rinex " + project + "/a.cpp(2)\n");
+              "3 Recieve -> Receive " + project + "/a.cpp(1)\n2 rinex " + project + "/a.cpp(2)\n");
     EXPECT_EQ(broken.Stderr.rfind(settings + "(0): [File/Error] project settings: Project settings "
                                              "not used: parse error at line 1",
                                   0),

@@ -46,6 +46,7 @@ std::vector<std::string> Describe(const TAppSettings& s) {
         "spelling.checkStrings=" + b(s.spelling.checkStrings),
         "spelling.skipCodeLikeComments=" + b(s.spelling.skipCodeLikeComments),
         "spelling.projectVocabulary=" + b(s.spelling.projectVocabulary),
+        "spelling.reportAllUnknown=" + b(s.spelling.reportAllUnknown),
         "spelling.dfmProperties=" + s.spelling.dfmProperties,
         "spelling.minWordLength=" + i(s.spelling.minWordLength),
         "spelling.skipAllCaps=" + b(s.spelling.skipAllCaps),
@@ -97,6 +98,7 @@ const char* const DefaultText = R"json({
     "checkStrings": true,
     "skipCodeLikeComments": true,
     "projectVocabulary": true,
+    "reportAllUnknown": false,
     "dfmProperties": "Caption,Hint,Title,TextHint,Text,Items.Strings,Lines.Strings,EditLabel.Caption,DisplayLabel",
     "minWordLength": 3,
     "skipAllCaps": true,
@@ -152,6 +154,7 @@ void ChangeEverything(TAppSettings& s) {
     s.spelling.checkStrings = false;
     s.spelling.skipCodeLikeComments = false;
     s.spelling.projectVocabulary = false;
+    s.spelling.reportAllUnknown = true;
     s.spelling.dfmProperties = "Caption";
     s.spelling.minWordLength = 1;
     s.spelling.skipAllCaps = false;

@@ -61,7 +61,9 @@ TEST_F(SpellingTest, SourceCommentsAndLiteralsGiveOneFindingPerWordAndText) {
     EXPECT_EQ(Finding(0).Line, 1);
     EXPECT_EQ(Finding(0).Context, "comment");
     EXPECT_EQ(Finding(0).Message, "Unknown word \"fille\"");
-    EXPECT_EQ(Finding(0).Details, "Text: open the fille and the fille");
+    EXPECT_EQ(Finding(0).Details, "Did you mean \"file\"?\nText: open the fille and the fille");
+    EXPECT_EQ(Finding(0).Suggestion, "file");
+    EXPECT_EQ(Finding(1).Severity, fsInfo);
     EXPECT_EQ(Finding(1).Line, 3);
     EXPECT_EQ(Finding(2).Line, 4);
     EXPECT_EQ(Finding(2).Context, "string literal");
@@ -86,7 +88,7 @@ TEST_F(SpellingTest, FormTextsAreSpelledByPropertyWithTheirOwnLines) {
     ASSERT_EQ(Words(), (std::vector<std::string>{"fille", "twoo", "thre"}));
     EXPECT_EQ(Finding(0).Context, "btnOpen.caption");
     EXPECT_EQ(Finding(0).Line, 3);
-    EXPECT_EQ(Finding(0).Details, "Text: Open fille");
+    EXPECT_EQ(Finding(0).Details, "Did you mean \"file\"?\nText: Open fille");
     EXPECT_EQ(Finding(1).Context, "lb.Items.Strings");
     EXPECT_EQ(Finding(1).Line, 9);
     EXPECT_EQ(Finding(2).Line, 10);

@@ -104,6 +104,7 @@ private slots:
         dialog.cbCamelCase->setCurrentIndex(1);
         dialog.chbTabGaps->setChecked(false);
         dialog.chbSpellVocabulary->setChecked(false);
+        dialog.chbSpellReportAll->setChecked(true);
         dialog.btnOkClick();
         QCOMPARE(AppSettings.general.sourceExtensions, std::string("cpp, dfm"));
         QCOMPARE(AppSettings.spelling.languages, std::string("en_US,de_DE"));
@@ -115,6 +116,7 @@ private slots:
         QVERIFY(!AppSettings.tabOrder.checkGaps);
         QVERIFY(AppSettings.tabOrder.checkDuplicates);
         QVERIFY(!AppSettings.spelling.projectVocabulary);
+        QVERIFY(AppSettings.spelling.reportAllUnknown);
     }
 
     void FormTextsLeftUnspelledAreEditedAndABadEntryIsRefused() {
