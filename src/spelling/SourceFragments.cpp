@@ -344,14 +344,52 @@ size_t OffsetBeforeStripping(std::string_view s, size_t offset) {
     return formats ? OffsetBeforeBlanking(FormatSpecifierPattern(), s, offset) : offset;
 }
 
+namespace {
+// A token of code: it holds a mark of code (p->next, Foo::Bar, a==b, f(), x[i], a=b, i++), or is
+// an operator standing alone (<<, &, *).
+bool IsCodeToken(std::string_view token) {
+    static constexpr std::array<std::string_view, 14> codeMarks = {
+        "->", "::", "==", "!=", "+=", "-=", "++", "--", "&&", "||", "()", "[", "=", ";"};
+    if (std::any_of(codeMarks.begin(), codeMarks.end(),
+                    [&](std::string_view mark) { return token.find(mark) != std::string::npos; }))
+        return true;
+    constexpr std::string_view operators = "+-*/%<>!&|^~?";
+    // A dash alone is a sentence's as often.
+    return !token.empty() && token != "-" && std::all_of(token.begin(), token.end(), [&](char c) {
+        return operators.find(c) != std::string_view::npos;
+    });
+}
+
+// A word of prose: two letters or more, with the punctuation of a sentence around them. A single
+// letter is as often a variable as a word.
+bool IsProseToken(std::string_view token) {
+    while (!token.empty() &&
+           std::string_view(",.:;!?)\"'").find(token.back()) != std::string_view::npos)
+        token.remove_suffix(1);
+    while (!token.empty() && std::string_view("(\"'").find(token.front()) != std::string_view::npos)
+        token.remove_prefix(1);
+    return token.size() >= 2 && std::all_of(token.begin(), token.end(), [](char c) {
+               return IsAsciiLetter(c) || c == '-' || c == '\'' ||
+                      static_cast<unsigned char>(c) >= 0x80;
+           });
+}
+} // namespace
+
 bool LooksLikeCode(std::string_view s) {
     const std::string t = TrimControl(s);
     if (t.empty())
         return false;
     if (t.back() == ';' || t.back() == '{' || t.back() == '}')
         return true;
-    static constexpr std::array<std::string_view, 7> codeMarks = {
-        "->", "::", "();", "==", "+=", "#include", "#define"};
-    return std::any_of(codeMarks.begin(), codeMarks.end(),
-                       [&](std::string_view mark) { return t.find(mark) != std::string::npos; });
+    if (t.starts_with("#include") || t.starts_with("#define"))
+        return true;
+    int codeTokens = 0;
+    int words = 0;
+    for (const std::string& token : SplitString(ReplaceChar(t, '\t', ' '), ' ')) {
+        if (IsCodeToken(token))
+            ++codeTokens;
+        else if (IsProseToken(token))
+            ++words;
+    }
+    return codeTokens > words;
 }

@@ -45,5 +45,8 @@ std::string StripFormatting(std::string_view s);
 // not one of its blanks.
 size_t OffsetBeforeStripping(std::string_view s, size_t offset);
 
-// True for a comment that reads like commented-out code rather than prose.
+// True for a comment that reads like commented-out code rather than prose: a line ending as
+// a statement or a block does, a directive, or more tokens of code than words. A line of prose
+// that names some code (p->next, Foo::Bar, f()) is prose, and its code is left out word by
+// word.
 bool LooksLikeCode(std::string_view s);

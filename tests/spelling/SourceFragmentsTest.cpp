@@ -149,7 +149,7 @@ TEST(ForEachCodeIdentifier, TakesTheNamesOfCodeAndDirectivesOnly) {
 }
 
 TEST(ScanSource, OptionsChooseWhatIsReported) {
-    const std::string source = "// i++;\n// delete p; }\n// see Foo::Bar\n// fix this later\n"
+    const std::string source = "// i++;\n// delete p; }\n// x = Foo::Bar\n// fix this later\n"
                                "/* \" q */ \"text\"";
     EXPECT_EQ(Scan(source), (std::vector<TFragment>{Comment(4, " fix this later"),
                                                     Comment(5, " \" q "), Literal(5, "text")}));
@@ -262,10 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, LooksLikeCodeCases,
     testing::Values(TCodeCase{"", false}, TCodeCase{" \t\r", false}, TCodeCase{" i++; ", true},
                     TCodeCase{"if (a) {", true}, TCodeCase{"}\r", true},
-                    TCodeCase{"see Foo::Bar", true}, TCodeCase{"p->next is null", true},
-                    TCodeCase{"f(); then", true}, TCodeCase{"a == b", true},
+                    TCodeCase{"see Foo::Bar", false}, TCodeCase{"p->next is null", false},
+                    TCodeCase{"when x == 0 the list is empty", false},
+                    TCodeCase{"call name() first", false}, TCodeCase{"a == b", true},
                     TCodeCase{"a += b", true}, TCodeCase{"#include later", true},
                     TCodeCase{"#define it", true}, TCodeCase{"fix this later", false},
-                    TCodeCase{"a = b", false}, TCodeCase{"f()", false}, TCodeCase{"a; b", false}));
+                    TCodeCase{"a = b", true}, TCodeCase{"x = p->next", true},
+                    TCodeCase{"f(x) || g(y)", true}));
 
 } // namespace
