@@ -141,6 +141,18 @@ bool LooksLikePathOrSwitch(std::string_view token) {
 }
 
 // a,b,c: a comma between two letters or digits with no blank after it lists code.
+// 0:Normal,1:Fast: the labels of a list of values, written for people to read.
+bool IsValueList(std::string_view token) {
+    for (const std::string& item : SplitString(token, ',')) {
+        const size_t colon = item.find(':');
+        if (colon == 0 || colon == std::string::npos || colon + 1 == item.size() ||
+            !std::all_of(item.begin(), item.begin() + static_cast<std::ptrdiff_t>(colon),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
+    return true;
+}
+
 bool IsCommaList(std::string_view token) {
     for (size_t pos = token.find(','); pos != std::string_view::npos;
          pos = token.find(',', pos + 1))
@@ -162,7 +174,8 @@ bool IsSkippedToken(std::string_view token) {
         return true;
     if (Contains(token, "::") || Contains(token, "->"))
         return true;
-    return LooksLikeFileName(token) || LooksLikePathOrSwitch(token) || IsCommaList(token);
+    return LooksLikeFileName(token) || LooksLikePathOrSwitch(token) ||
+           (IsCommaList(token) && !IsValueList(token));
 }
 
 // Code inside prose, told by the marks around the word in its token: a call or an assignment
@@ -328,7 +341,7 @@ bool IsSentenceEnd(char c) {
 
 bool IsMachineToken(std::string_view literal) {
     const std::string token = TrimControl(literal);
-    if (token.empty() || token.find_first_of(" \t") != std::string::npos)
+    if (token.empty() || token.find_first_of(" \t") != std::string::npos || IsValueList(token))
         return false;
     std::string_view word = token;
     while (!word.empty() && IsSentenceEnd(word.back()))
@@ -436,11 +449,14 @@ void CollectUnknownWords(std::string_view text, const TSpellOptions& options,
                          std::vector<size_t>* offsets) {
     TUnknownWords unknown{unknownWords, offsets, text};
     std::string scratch;
-    // The dictionaries know few words with the "'s" English adds to any noun (deflate's).
+    // The dictionaries know few words with the "'s" English adds to any noun (deflate's), nor
+    // the plurals of words of the trade (dialogs).
     auto askWord = [&](std::string_view word) {
         if (lookup.Knows(word))
             return;
-        const std::string_view stem = WithoutPossessive(word);
+        std::string_view stem = WithoutPossessive(word);
+        if (stem.size() == word.size() && word.size() > 3 && word.back() == 's')
+            stem.remove_suffix(1);
         if (stem.size() == word.size() || !lookup.Knows(stem))
             unknown.Add(word);
     };

@@ -32,7 +32,7 @@ void CollectUnknownWords(std::string_view text, const TSpellOptions& options,
 // ---- tokens: what blanks separate ----
 
 // Directives and colours (#include, #FF0000), addresses, paths, switches, masks, comma lists
-// and code (::, ->) are not prose.
+// and code (::, ->) are not prose; the labels of a value list (0:Normal,1:Fast) are.
 bool IsSkippedToken(std::string_view token);
 // main.cpp, readme.txt, 1.2.3, self.name: a dot inside the token followed by one to four
 // letters or digits up to its end.

@@ -8,7 +8,8 @@
 
 // The rules that keep code, machine tokens and project words out of the findings must not hide
 // real mistakes: a small project plants common misspellings among every kind of such noise,
-// and the run with the default settings and the shipped dictionaries reports exactly them.
+// and the run with the default settings and the shipped dictionaries warns of exactly them.
+// Other unknown words may be reported, as notes.
 
 namespace {
 
@@ -22,9 +23,24 @@ const TWords Planted = {
     // Found twice: in a comment and in a form's hint.
     "recieve",
     // Capitalised inside a sentence like a name, yet one slip from a word.
-    "Recieve", "Sequense"};
+    "Recieve", "Sequense", "Refernce",
+    // On a line that names code (p->count, f()).
+    "acheive",
+    // A habit of a file that never spells the word right.
+    "retreive", "retreive",
+    // Two known words (for wad, every time), yet misspellings.
+    "forwad", "everytime",
+    // A misspelled identifier (int Recieved) does not vouch for the comment.
+    "Recieved",
+    // A label of a value list.
+    "Seperate"};
 
-TWords FoundWords(const std::vector<std::string>& languages) {
+struct TFound {
+    TWords Warnings;
+    TWords Notes;
+};
+
+TFound FoundWords(const std::vector<std::string>& languages) {
     TCheckConfig config = MakeCheckConfig(TAppSettings("/nonexistent/quillmark.cfg"));
     config.DoTabOrder = false;
     config.Dictionaries.Folder = QM_BINARY_DIR "/dict";
@@ -32,29 +48,35 @@ TWords FoundWords(const std::vector<std::string>& languages) {
         config.Dictionaries.Languages = languages;
     const TCollection collection = Collect(QM_SOURCE_DIR "/tests/fixtures/recall", config.Collect);
     TCheckRunner runner(config);
-    TWords words;
+    TFound found;
     TRunEvents events;
     events.OnRunFindings = [&](TFindingList& findings) {
         for (int i = 0; i < findings.Count(); ++i)
             ADD_FAILURE() << findings.Items(i).Message;
     };
     events.OnFile = [&](const std::string&, TFileReport& report) {
-        for (int i = 0; i < report.Findings.Count(); ++i)
-            words.insert(report.Findings.Items(i).Word);
+        for (int i = 0; i < report.Findings.Count(); ++i) {
+            const TFinding& f = report.Findings.Items(i);
+            (f.Severity == fsWarning ? found.Warnings : found.Notes).insert(f.Word);
+        }
     };
     runner.Run(collection.Files, 2, events);
-    return words;
+    return found;
 }
 
-TEST(Recall, EveryPlantedMisspellingIsFoundAndNothingElse) {
-    EXPECT_EQ(FoundWords({}), Planted);
+TEST(Recall, EveryPlantedMisspellingIsAWarningAndNothingElse) {
+    const TFound found = FoundWords({});
+    EXPECT_EQ(found.Warnings, Planted);
+    for (const std::string& word : found.Notes)
+        EXPECT_FALSE(Planted.contains(word)) << word;
 }
 
 TEST(Recall, BritishSpellingsAreKnownThroughTheSecondDictionary) {
-    TWords expected = Planted;
+    const TFound found = FoundWords({"en_US"});
+    for (const std::string& word : Planted)
+        EXPECT_TRUE(found.Warnings.contains(word)) << word;
     for (const char* british : {"colour", "behaviour", "initialise", "cancelled"})
-        expected.insert(british);
-    EXPECT_EQ(FoundWords({"en_US"}), expected);
+        EXPECT_TRUE(found.Warnings.contains(british) || found.Notes.contains(british)) << british;
 }
 
 } // namespace

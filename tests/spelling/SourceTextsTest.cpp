@@ -107,8 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                                {Comment(" the count of"), Comment("   itmes ")}},
                     TTextsCase{"a literal of one token that is no capitalised word is a machine's",
                                "a(\"pwsh\", \"-tadj\", \"rsa-sha2-512\", \"Value=\", \"Cancel\", "
-                               "\"Recieved.\", \"two words\");\n",
-                               {Literal("Cancel"), Literal("Recieved."), Literal("two words")}},
+                               "\"Recieved.\", \"two words\", \"0:Off,1:On\", \"0:x,y\");\n",
+                               {Literal("Cancel"), Literal("Recieved."), Literal("two words"),
+                                Literal("0:Off,1:On")}},
                     TTextsCase{"accelerators leave literals, a doubled ampersand stays",
                                "a(\"So&und and &Fille\", \"Save && quit\");\n",
                                {Literal("Sound and Fille"), Literal("Save && quit")}},
