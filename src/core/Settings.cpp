@@ -233,12 +233,14 @@ void TCheckPageSettings::FromJson(const TJson& value) {
     ReadIntList(value, "columnWidths", widths);
     if (widths.size() == ColumnCount && std::ranges::all_of(widths, [](int w) { return w >= 1; }))
         columnWidths = std::move(widths);
-    ReadInt(value, "sortColumn", sortColumn);
+    // A column that is none keeps the page's own default.
+    int column = sortColumn;
+    ReadInt(value, "sortColumn", column);
+    if (column >= 0 && column < ColumnCount)
+        sortColumn = column;
     ReadBool(value, "sortDescending", sortDescending);
     ReadInt(value, "detailsHeight", detailsHeight);
     ReadBool(value, "showInfo", showInfo);
-    if (sortColumn < 0 || sortColumn >= ColumnCount)
-        sortColumn = 1;
     if (detailsHeight < 0)
         detailsHeight = 64;
 }

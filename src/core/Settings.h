@@ -103,6 +103,9 @@ public:
 // The Spelling page's list, and whether it shows one row per word.
 class TSpellPageSettings : public TCheckPageSettings {
 public:
+    // Likely misspellings, the warnings, come before the other unknown words.
+    TSpellPageSettings() { sortColumn = 0; }
+
     bool groupByWord = false;
 
     TJson ToJson() const;

@@ -128,7 +128,7 @@ const char* const DefaultText = R"json({
       180,
       240
     ],
-    "sortColumn": 1,
+    "sortColumn": 0,
     "sortDescending": false,
     "detailsHeight": 64,
     "showInfo": true,
@@ -479,12 +479,12 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   0},
         TPageCase{R"({"columnWidths": [1, 2, 3, 4], "sortColumn": 5, "detailsHeight": -1})",
-                  DefaultWidths, 1, 64},
-        TPageCase{R"({"columnWidths": [1, 2, 3, 4, 5, 6], "sortColumn": -1})", DefaultWidths, 1,
+                  DefaultWidths, 0, 64},
+        TPageCase{R"({"columnWidths": [1, 2, 3, 4, 5, 6], "sortColumn": -1})", DefaultWidths, 0,
                   64},
-        TPageCase{R"({"columnWidths": [1, 2, 0, 4, 5]})", DefaultWidths, 1, 64},
-        TPageCase{R"({"columnWidths": [1, 2, "3", 4, 5]})", DefaultWidths, 1, 64},
-        TPageCase{R"("not an object")", DefaultWidths, 1, 64}));
+        TPageCase{R"({"columnWidths": [1, 2, 0, 4, 5]})", DefaultWidths, 0, 64},
+        TPageCase{R"({"columnWidths": [1, 2, "3", 4, 5]})", DefaultWidths, 0, 64},
+        TPageCase{R"("not an object")", DefaultWidths, 0, 64}));
 
 TEST(SettingsFile, StringListsTakeScalarElementsAndJoinWhatIsThere) {
     TAppSettings settings("unused.cfg");

@@ -115,7 +115,7 @@ TEST(ProjectSettings, KeysThatCouldRunOrReachOutsideOrAreTheUsersAreNotTaken) {
     EXPECT_EQ(effective.spelling.languages, TSpellSettings().languages);
     EXPECT_EQ(effective.frmMain.x, 80);
     EXPECT_EQ(effective.mruProjects.Count(), 0);
-    EXPECT_EQ(effective.spellingPage.sortColumn, 1);
+    EXPECT_EQ(effective.spellingPage.sortColumn, TSpellPageSettings().sortColumn);
     // The harmless keys beside them are taken.
     EXPECT_EQ(effective.general.fallbackCodepage, "cp1251");
     EXPECT_EQ(effective.spelling.maxSuggestions, 2);

@@ -490,8 +490,9 @@ private slots:
         QVERIFY(!page.chbShowInfo->isChecked());
         QCOMPARE(page.splitter->sizes().value(1), 120);
 
+        // Likely misspellings, the warnings, come first on a new spelling page.
         TfrmSpellCheck other;
-        QCOMPARE(other.Model().SortColumn(), lcFile);
+        QCOMPARE(other.Model().SortColumn(), lcSeverity);
         QVERIFY(other.chbShowInfo->isChecked());
     }
 
