@@ -80,7 +80,7 @@ public:
         using TKind = TJudgeMemo::TKind;
         if (FWord.size() > TTypoJudge::LongestGuessed)
             return false;
-        if (IsAbbreviationPlural(FWord))
+        if (IsAbbreviationPlural(FWord) || IsPrefixedKnownWord(FWord, Knows()))
             return true;
         if (Verdict(TKind::LetterLed, [&] {
                 return IsLetterLedWord(FWord, Knows()) && !HasFirstLettersSwapped() &&

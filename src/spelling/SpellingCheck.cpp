@@ -120,13 +120,17 @@ void TSpellingCheck::SpellText(const std::string& fileName, const TPlaceOfWord& 
     const std::string details = "Text: " + ShownText(text);
     const TMisspellingGuesser guesser = Guesser();
     const TTypoJudge judge = Judge(guesser);
+    // The items of a form's list are entries of a list, as string literals often are.
+    const TRule judgedAs = rule == TRule::UnknownWordInForm && context.ends_with("Items.Strings")
+                               ? TRule::UnknownWordInString
+                               : rule;
     using TRank = TUnknownWordVerdict::TRank;
     for (int i = 0; i < unknownWords.Count(); ++i) {
         const std::string& word = unknownWords[i];
         if (fileWords && fileWords->Contains(word))
             continue;
         const size_t offset = offsets[static_cast<size_t>(i)];
-        TUnknownWordVerdict verdict = judge.Judge(word, text, offset, rule);
+        TUnknownWordVerdict verdict = judge.Judge(word, text, offset, judgedAs);
         if (verdict.Rank == TRank::Hidden)
             continue;
         const bool likely = verdict.Rank == TRank::LikelyMisspelling;

@@ -4,6 +4,7 @@
 #include "spelling/Words.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -60,6 +61,20 @@ bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows) {
     if (rests.empty())
         return false;
     const std::vector<bool> known = knows(rests);
+    return std::find(known.begin(), known.end(), true) != known.end();
+}
+
+bool IsPrefixedKnownWord(std::string_view word, const TKnowsWords& knows) {
+    static constexpr std::array<std::string_view, 6> prefixes = {"un",  "re",  "de",
+                                                                 "sub", "pre", "non"};
+    constexpr size_t shortestStem = 4;
+    std::vector<std::string> stems;
+    for (const std::string_view prefix : prefixes)
+        if (word.size() >= prefix.size() + shortestStem && StartsWithAsciiNoCase(word, prefix))
+            stems.push_back(AsciiLower(word.substr(prefix.size())));
+    if (stems.empty())
+        return false;
+    const std::vector<bool> known = knows(stems);
     return std::find(known.begin(), known.end(), true) != known.end();
 }
 

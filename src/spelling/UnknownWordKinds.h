@@ -24,6 +24,10 @@ bool IsAfterNameInSentence(std::string_view text, size_t offset, std::string_vie
 // things: rdata, pmode, fsinfo, clrall. A doubled first letter (ssave) is a slip instead.
 bool IsLetterLedWord(std::string_view word, const TKnowsWords& knows);
 
+// A known word of four letters or more behind a prefix that English writes without a hyphen:
+// unlisten, Redetect, deinit, subtable, preload, nonzero.
+bool IsPrefixedKnownWord(std::string_view word, const TKnowsWords& knows);
+
 // Where a word splits into two known words of three letters or more written as one:
 // globalbuffer at 6, headerfile at 6, Homebrew at 4. None when it is no such word.
 std::vector<size_t> RunTogetherSplits(std::string_view word, const TKnowsWords& knows);

@@ -460,12 +460,18 @@ void CollectUnknownWords(std::string_view text, const TSpellOptions& options,
         if (stem.size() == word.size() || !lookup.Knows(stem))
             unknown.Add(word);
     };
+    // In a chain of words joined by hyphens, an affix is no word: tri-state, non-OOB-ify.
+    static const TStringSet affixes = {"bi",  "co", "de",  "ify", "mid", "non",
+                                       "pre", "re", "sub", "tri", "un"};
     auto checkToken = [&](std::string_view token) {
         if (IsSkippedToken(token))
             return;
+        const bool chain = Contains(token, "-");
         ExtractWords(token, [&](std::string_view word) {
             const auto start = static_cast<size_t>(word.data() - token.data());
             if (IsCodeInToken(token, start, start + word.size()))
+                return;
+            if (chain && affixes.contains(AsciiLower(word)))
                 return;
             const std::string_view normalized = NormalizeWord(word, scratch);
             unknown.WordOffset = static_cast<size_t>(word.data() - text.data());

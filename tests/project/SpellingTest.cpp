@@ -81,7 +81,8 @@ TEST_F(SpellingTest, FormTextsAreSpelledByPropertyWithTheirOwnLines) {
                                   "    Items.Strings = (\n"
                                   "      'one'\n"
                                   "      'twoo'\n"
-                                  "      'thre')\n"
+                                  "      'thre'\n"
+                                  "      'Didaktik Gama')\n"
                                   "  end\n"
                                   "end\n");
     Run({FDir / "f.dfm"});

@@ -109,8 +109,8 @@ TEST(ProjectVocabularyFromCounts, ThreadsCountAsOne) {
     const TProjectVocabulary merged = TProjectVocabulary::FromCounts(std::move(slots));
     const TProjectVocabulary whole(std::move(one));
     EXPECT_EQ(merged.Count(), whole.Count());
-    for (const char* word : {"rinex", "ptrlen", "html", "gps", "header", "spelled", "seperate",
-                             "word", "once"}) {
+    for (const char* word :
+         {"rinex", "ptrlen", "html", "gps", "header", "spelled", "seperate", "word", "once"}) {
         EXPECT_EQ(merged.Knows(word), whole.Knows(word)) << word;
         EXPECT_EQ(merged.Writes(word), whole.Writes(word)) << word;
         EXPECT_EQ(merged.IsCommentHabit(word), whole.IsCommentHabit(word)) << word;

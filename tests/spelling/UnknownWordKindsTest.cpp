@@ -76,6 +76,22 @@ TEST(UnknownWordKinds, KnownWordsLedByAFewConsonants) {
         EXPECT_FALSE(IsLetterLedWord(word, dictionary.Knows())) << word;
 }
 
+TEST(UnknownWordKinds, PrefixedKnownWords) {
+    const TFakeDictionary dictionary;
+    for (const char* word : {"unfile", "Rebuffer", "deheader", "subspace", "prefile", "nonglobal"})
+        EXPECT_TRUE(IsPrefixedKnownWord(word, dictionary.Knows())) << word;
+    // A stem too short or unknown, a prefix English does not write so.
+    for (const char* word : {"reall", "refiel", "antiglobal"})
+        EXPECT_FALSE(IsPrefixedKnownWord(word, dictionary.Knows())) << word;
+}
+
+TEST(UnknownWordKinds, SecondNamesFollowANameInsideASentence) {
+    EXPECT_TRUE(IsAfterNameInSentence("written by Andreas Arens", 19, "Arens"));
+    EXPECT_FALSE(IsAfterNameInSentence("see the Refernce Manual", 8, "Refernce"));
+    EXPECT_FALSE(IsAfterNameInSentence("Andreas Arens wrote it", 8, "Arens"));
+    EXPECT_FALSE(IsAfterNameInSentence("by Andreas arens", 11, "arens"));
+}
+
 TEST(UnknownWordKinds, RunTogetherWordsAreTwoKnownWordsOfThreeLettersOrMore) {
     const TFakeDictionary dictionary;
     struct TCase {
