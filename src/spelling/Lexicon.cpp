@@ -1,6 +1,7 @@
 #include "spelling/Lexicon.h"
 
 #include "core/FileUtil.h"
+#include "core/MappedFile.h"
 #include "core/TextFile.h"
 #include "core/TextUtil.h"
 #include "spelling/OtherLanguages.h"
@@ -44,8 +45,9 @@ TLexicon::TLexicon(const TDictionaryOptions& options) {
         AppendWordList(wordList, options.FallbackCodepage, ignoreList);
     FIgnoreList = TWordSet(ignoreList);
     const std::string misspellings = IncludeTrailingSlash(options.Folder) + "misspellings.txt";
-    FMisspellings = std::make_unique<const TMisspellingList>(
-        FileExists(misspellings) ? ReadTextFile(misspellings, options.FallbackCodepage) : "");
+    FMisspellings = FileExists(misspellings)
+                        ? std::make_unique<const TMisspellingList>(TMappedFile(misspellings))
+                        : std::make_unique<const TMisspellingList>();
 }
 
 bool TLexicon::IsIgnored(std::string_view word) const {

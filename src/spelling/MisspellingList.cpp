@@ -32,39 +32,95 @@ bool IsLowerCaseWord(std::string_view word) {
     return !word.empty() && std::all_of(word.begin(), word.end(), IsAsciiLower);
 }
 
-void LowerInPlace(char* begin, char* end) {
-    std::transform(begin, end, begin,
-                   [](char c) { return IsAsciiUpper(c) ? static_cast<char>(c | 0x20) : c; });
+} // namespace
+
+TMisspellingList::TMisspellingList(std::string text) : FText(std::move(text)), FBytes(FText) {}
+
+TMisspellingList::TMisspellingList(TMappedFile file)
+    : FFile(std::move(file)), FBytes(FFile.Bytes()) {}
+
+namespace {
+char LowerAscii(char c) {
+    return IsAsciiUpper(c) ? static_cast<char>(c | 0x20) : c;
+}
+
+// Letter case ignored.
+bool KeyBefore(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return LowerAscii(x) < LowerAscii(y);
+    });
+}
+
+size_t BucketIndex(char first) {
+    return static_cast<size_t>(LowerAscii(first) - 'a');
 }
 } // namespace
 
-TMisspellingList::TMisspellingList(std::string text) : FText(std::move(text)) {
-    size_t start = 0;
-    while (start < FText.size()) {
-        size_t end = FText.find('\n', start);
-        if (end == std::string::npos)
-            end = FText.size();
-        const std::string_view line(FText.data() + start, end - start);
-        const size_t arrow = line.find(Arrow);
-        if (arrow != std::string_view::npos && arrow > 0) {
-            // The keys are asked in lower case: they are lowered where they stand.
-            LowerInPlace(FText.data() + start, FText.data() + start + arrow);
-            const std::string_view corrections = Trimmed(line.substr(arrow + Arrow.size()));
-            FEntries.emplace(line.substr(0, arrow), corrections);
-            const std::vector<std::string_view> parts = CommaParts(corrections);
-            if (parts.size() == 1 && IsLowerCaseWord(parts.front()))
-                FCommonWords.emplace(parts.front());
-        }
+std::string_view TMisspellingList::LineAt(size_t offset) const {
+    const size_t end = FBytes.find('\n', offset);
+    return FBytes.substr(offset, end == std::string_view::npos ? end : end - offset);
+}
+
+std::string_view TMisspellingList::KeyOf(std::uint64_t line) const {
+    constexpr std::uint64_t lengthBits = 8;
+    return FBytes.substr(line >> lengthBits, line & ((1 << lengthBits) - 1));
+}
+
+void TMisspellingList::Index() const {
+    // Offsets are kept in 32 bits: a longer list is not indexed.
+    if (FBytes.size() >= UINT32_MAX)
+        return;
+    for (size_t start = 0; start < FBytes.size();) {
+        const size_t end = std::min(FBytes.find('\n', start), FBytes.size());
+        const auto offset = static_cast<std::uint32_t>(start);
+        const std::string_view line = FBytes.substr(start, end - start);
         start = end + 1;
+        const size_t arrow = line.find(Arrow);
+        constexpr size_t longestKey = 255;
+        if (arrow == std::string_view::npos || arrow == 0 || arrow > longestKey ||
+            !IsAsciiLetter(line.front()))
+            continue;
+        FEntries[BucketIndex(line.front())].push_back(std::uint64_t{offset} << 8 | arrow);
+        const std::string_view corrections = Trimmed(line.substr(arrow + Arrow.size()));
+        if (IsLowerCaseWord(corrections))
+            FCommonWords.insert(corrections);
     }
 }
 
+bool TMisspellingList::IsCommonWord(std::string_view word) const {
+    std::call_once(FIndexed, [this] { Index(); });
+    return FCommonWords.contains(word);
+}
+
+const std::vector<std::uint64_t>* TMisspellingList::SortedBucketOf(std::string_view word) const {
+    if (word.empty() || !IsAsciiLetter(word.front()))
+        return nullptr;
+    const size_t letter = BucketIndex(word.front());
+    std::vector<std::uint64_t>& bucket = FEntries[letter];
+    std::call_once(FEntriesSorted[letter], [&] {
+        // Stable: of a word listed twice, the first line counts.
+        std::stable_sort(bucket.begin(), bucket.end(), [this](std::uint64_t a, std::uint64_t b) {
+            return KeyBefore(KeyOf(a), KeyOf(b));
+        });
+    });
+    return &bucket;
+}
+
 TListedMisspelling TMisspellingList::Find(std::string_view word) const {
-    const auto found = FEntries.find(AsciiLower(word));
-    if (found == FEntries.end())
+    std::call_once(FIndexed, [this] { Index(); });
+    const std::vector<std::uint64_t>* bucket = SortedBucketOf(word);
+    if (!bucket)
         return {};
+    const auto found = std::lower_bound(
+        bucket->begin(), bucket->end(), word,
+        [this](std::uint64_t line, std::string_view key) { return KeyBefore(KeyOf(line), key); });
+    if (found == bucket->end() || KeyOf(*found).size() != word.size() ||
+        KeyBefore(word, KeyOf(*found)))
+        return {};
+    const std::string_view line = LineAt(*found >> 8);
     TListedMisspelling listed;
-    const std::vector<std::string_view> parts = CommaParts(found->second);
+    const std::vector<std::string_view> parts =
+        CommaParts(Trimmed(line.substr(word.size() + Arrow.size())));
     // "clas->class, disabled because ...": a reason follows the one correction.
     const bool reason = parts.size() == 2 && parts.back().find(' ') != std::string_view::npos;
     for (size_t i = 0; i < (reason ? 1 : parts.size()); ++i)

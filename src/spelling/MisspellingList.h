@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/WordSet.h"
+#include "core/MappedFile.h"
 
+#include <array>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Common misspellings of English and what they should read: one a line, "recieve->receive".
@@ -17,27 +20,45 @@ struct TListedMisspelling {
     bool Certain = false;
 };
 
+// The list is indexed when first asked, by whichever thread asks first: a run that meets no
+// unknown word never pays for it.
 class TMisspellingList {
 public:
     TMisspellingList() = default;
+    // Lines that hold no "->" are left out.
+    explicit TMisspellingList(std::string text);
+    explicit TMisspellingList(TMappedFile file);
     // The entries are views of the text held.
     TMisspellingList(const TMisspellingList&) = delete;
     TMisspellingList& operator=(const TMisspellingList&) = delete;
-    // Lines that hold no "->" are left out.
-    explicit TMisspellingList(std::string text);
 
     // Letter case ignored; no corrections when word is not listed.
     TListedMisspelling Find(std::string_view word) const;
     // A word of lower-case letters that is the one correction of a misspelling: a word people
     // commonly write, and misspell.
-    bool IsCommonWord(std::string_view word) const { return FCommonWords.contains(word); }
-    bool Empty() const { return FEntries.empty(); }
+    bool IsCommonWord(std::string_view word) const;
 
 private:
-    std::string FText;
-    // Misspelling in lower case to the text after its "->".
-    std::unordered_map<std::string_view, std::string_view, TStringHash, std::equal_to<>> FEntries;
-    TStringSet FCommonWords;
+    // Lines of the text, each as its offset times 256 plus the length of its misspelling, by
+    // the first letter of the misspelling.
+    using TBuckets = std::array<std::vector<std::uint64_t>, 26>;
+
+    // Indexing only sorts the lines by first letter, and the lines of a letter are sorted when
+    // a word of that letter is first asked: a run asks about few words.
+    void Index() const;
+    const std::vector<std::uint64_t>* SortedBucketOf(std::string_view word) const;
+    std::string_view LineAt(size_t offset) const;
+    std::string_view KeyOf(std::uint64_t line) const;
+
+    const std::string FText;
+    const TMappedFile FFile;
+    const std::string_view FBytes;
+    mutable std::once_flag FIndexed;
+    // Lines by the first letter of their misspelling.
+    mutable TBuckets FEntries;
+    mutable std::array<std::once_flag, 26> FEntriesSorted;
+    // The one corrections that are words of lower-case letters.
+    mutable std::unordered_set<std::string_view> FCommonWords;
 };
 
 // correction written as word is: in capitals when word is, capitalised when word is.
