@@ -27,13 +27,16 @@ constexpr std::array Rules{
               "Set ActiveControl or the TabOrder values so the focus starts where the eye does."},
     TRuleInfo{TRule::UnknownWordInForm, "QM2001", "Unknown word in a form text",
               "A word of a text property of a form (Caption, Hint, list items and the like) is in "
-              "none of the dictionaries.",
+              "none of the dictionaries A warning when it is likely a misspelling, with its "
+              "correction; a note otherwise.",
               "Correct the word, or add it to spelling.ignoreWords or a technical word list."},
     TRuleInfo{TRule::UnknownWordInComment, "QM2002", "Unknown word in a comment",
-              "A word of a source comment is in none of the dictionaries.",
+              "A word of a source comment is in none of the dictionaries A warning when it is "
+              "likely a misspelling, with its correction; a note otherwise.",
               "Correct the word, or add it to spelling.ignoreWords or a technical word list."},
     TRuleInfo{TRule::UnknownWordInString, "QM2003", "Unknown word in a string literal",
-              "A word of a string literal in a source is in none of the dictionaries.",
+              "A word of a string literal in a source is in none of the dictionaries A warning "
+              "when it is likely a misspelling, with its correction; a note otherwise.",
               "Correct the word, or add it to spelling.ignoreWords or a technical word list."},
     TRuleInfo{TRule::DictionaryProblem, "QM2010", "Dictionary problem",
               "A spelling dictionary named in the settings could not be found or loaded, so "
