@@ -7,26 +7,31 @@
 
 namespace {
 
-// The bytes of the character at pos: one for ASCII and for bytes that start no well-formed
-// sequence.
-std::string_view CharacterAt(std::string_view text, size_t pos) {
-    const int length = Utf8SequenceLength(text, pos);
-    return text.substr(pos, length > 0 ? static_cast<size_t>(length) : 1);
+// The code point at pos and its length in bytes; a byte that starts no well-formed sequence is
+// the code point -1, one byte long.
+std::pair<utf8proc_int32_t, size_t> CodePointAt(std::string_view text, size_t pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80)
+        return {byte, 1};
+    utf8proc_int32_t codePoint = -1;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
+                         static_cast<utf8proc_ssize_t>(text.size() - pos), &codePoint);
+    return length > 0 ? std::pair(codePoint, static_cast<size_t>(length))
+                      : std::pair(utf8proc_int32_t{-1}, size_t{1});
 }
 
-std::string Fold(std::string_view character) {
-    if (character.size() == 1)
-        return AsciiLower(character);
-    return Utf8CaseFold(character);
+char32_t Fold(utf8proc_int32_t codePoint) {
+    if (codePoint < 0x80)
+        return static_cast<char32_t>(codePoint >= 'A' && codePoint <= 'Z' ? codePoint + 32
+                                                                          : codePoint);
+    return static_cast<char32_t>(utf8proc_tolower(codePoint));
 }
 
-bool IsLetterOrDigit(std::string_view character) {
-    if (character.size() == 1)
-        return IsAsciiLetter(character[0]) || (character[0] >= '0' && character[0] <= '9');
-    utf8proc_int32_t codePoint = 0;
-    if (utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
-                         static_cast<utf8proc_ssize_t>(character.size()), &codePoint) <= 0)
-        return false;
+bool IsLetterOrDigit(utf8proc_int32_t codePoint) {
+    if (codePoint < 0x80)
+        return (codePoint >= 'a' && codePoint <= 'z') || (codePoint >= 'A' && codePoint <= 'Z') ||
+               (codePoint >= '0' && codePoint <= '9');
     const utf8proc_category_t category = utf8proc_category(codePoint);
     return (category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_LO) ||
            category == UTF8PROC_CATEGORY_ND;
@@ -34,7 +39,7 @@ bool IsLetterOrDigit(std::string_view character) {
 
 } // namespace
 
-std::string AccessKeyOf(std::string_view caption) {
+char32_t AccessKeyOf(std::string_view caption) {
     for (size_t pos = 0; pos + 1 < caption.size(); ++pos) {
         if (caption[pos] != '&')
             continue;
@@ -43,11 +48,10 @@ std::string AccessKeyOf(std::string_view caption) {
             continue;
         }
         // A blank or a control character after "&" underlines nothing a key could reach.
-        if (static_cast<unsigned char>(caption[pos + 1]) <= ' ')
-            return "";
-        return Fold(CharacterAt(caption, pos + 1));
+        const auto [codePoint, length] = CodePointAt(caption, pos + 1);
+        return codePoint > ' ' ? Fold(codePoint) : 0;
     }
-    return "";
+    return 0;
 }
 
 std::string ShownCaption(std::string_view caption) {
@@ -64,21 +68,22 @@ std::string ShownCaption(std::string_view caption) {
     return shown;
 }
 
-std::vector<std::string> KeyCandidates(std::string_view caption) {
+std::vector<char32_t> KeyCandidates(std::string_view caption) {
     const std::string shown = ShownCaption(caption);
-    std::vector<std::string> candidates;
+    std::vector<char32_t> candidates;
     for (size_t pos = 0; pos < shown.size();) {
-        const std::string_view character = CharacterAt(shown, pos);
-        pos += character.size();
-        if (!IsLetterOrDigit(character))
+        const auto [codePoint, length] = CodePointAt(shown, pos);
+        pos += length;
+        if (!IsLetterOrDigit(codePoint))
             continue;
-        std::string key = Fold(character);
+        const char32_t key = Fold(codePoint);
         if (std::find(candidates.begin(), candidates.end(), key) == candidates.end())
-            candidates.push_back(std::move(key));
+            candidates.push_back(key);
     }
     return candidates;
 }
 
-std::string KeyName(const std::string& key) {
-    return key.size() == 1 ? AsciiUpper(key) : key;
+std::string KeyName(char32_t key) {
+    return EncodeUtf8(
+        static_cast<unsigned long>(utf8proc_toupper(static_cast<utf8proc_int32_t>(key))));
 }

@@ -7,6 +7,8 @@
 #include "dfm/DfmInherit.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -21,9 +23,22 @@ bool Is(std::string_view name, std::string_view key) {
     return true;
 }
 
+// The pieces joined, in one allocation: a form of labels gives thousands of findings.
+std::string Concat(std::initializer_list<std::string_view> pieces) {
+    size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    std::string joined;
+    joined.reserve(size);
+    for (const std::string_view piece : pieces)
+        joined += piece;
+    return joined;
+}
+
 // What the check reads of one object, in one pass over its properties; the first property of a
-// name counts, as with FindProp.
-struct TProps {
+// name counts, as with FindProp. The texts are kept apart from the flags, for the few objects
+// that store any: a form has tens of thousands of objects, and the check walks them often.
+struct TTexts {
     std::string_view Caption;
     std::string_view EditLabelCaption;
     std::string_view FocusControl;
@@ -32,79 +47,81 @@ struct TProps {
     std::string_view BorderStyle;
     bool HasCaption = false;
     bool HasEditLabelCaption = false;
-    bool HasVisible = false;
-    bool Visible = true;
-    bool Enabled = true;
-    bool HasTabStop = false;
-    bool TabStop = true;
-    bool TabVisible = true;
-    bool ShowAccelChar = true;
-    bool ShowCaptions = false;
-    bool Default = false;
-    bool Cancel = false;
+    bool Any = false;
 };
 
-void ReadProp(const TDfmProp& prop, TProps& props) {
+struct TFlags {
+    bool HasVisible : 1 = false;
+    bool Visible : 1 = true;
+    bool Enabled : 1 = true;
+    bool HasTabStop : 1 = false;
+    bool TabStop : 1 = true;
+    bool TabVisible : 1 = true;
+    bool ShowAccelChar : 1 = true;
+    bool ShowCaptions : 1 = false;
+    bool Default : 1 = false;
+    bool Cancel : 1 = false;
+};
+
+void ReadText(std::string_view& target, const TDfmProp& prop, TTexts& texts) {
+    target = prop.Value;
+    texts.Any = true;
+}
+
+void ReadProp(const TDfmProp& prop, TTexts& texts, TFlags& flags) {
     const std::string_view name = prop.Name;
     switch (name.size()) {
     case 6:
-        if (Is(name, "Action") && props.Action.empty())
-            props.Action = prop.Value;
+        if (Is(name, "Action") && texts.Action.empty())
+            ReadText(texts.Action, prop, texts);
         else if (Is(name, "Cancel"))
-            props.Cancel = prop.AsBool();
+            flags.Cancel = prop.AsBool();
         break;
     case 7:
-        if (!props.HasCaption && Is(name, "Caption")) {
-            props.HasCaption = true;
-            props.Caption = prop.Value;
-        } else if (!props.HasVisible && Is(name, "Visible")) {
-            props.HasVisible = true;
-            props.Visible = prop.AsBool();
+        if (!texts.HasCaption && Is(name, "Caption")) {
+            texts.HasCaption = true;
+            ReadText(texts.Caption, prop, texts);
+        } else if (!flags.HasVisible && Is(name, "Visible")) {
+            flags.HasVisible = true;
+            flags.Visible = prop.AsBool();
         } else if (Is(name, "Enabled")) {
-            props.Enabled = prop.AsBool();
-        } else if (!props.HasTabStop && Is(name, "TabStop")) {
-            props.HasTabStop = true;
-            props.TabStop = prop.AsBool();
+            flags.Enabled = prop.AsBool();
+        } else if (!flags.HasTabStop && Is(name, "TabStop")) {
+            flags.HasTabStop = true;
+            flags.TabStop = prop.AsBool();
         } else if (Is(name, "Default")) {
-            props.Default = prop.AsBool();
+            flags.Default = prop.AsBool();
         }
         break;
     case 10:
         if (Is(name, "TabVisible"))
-            props.TabVisible = prop.AsBool();
+            flags.TabVisible = prop.AsBool();
         break;
     case 11:
         if (Is(name, "ModalResult"))
-            props.ModalResult = prop.Value;
+            ReadText(texts.ModalResult, prop, texts);
         else if (Is(name, "BorderStyle"))
-            props.BorderStyle = prop.Value;
+            ReadText(texts.BorderStyle, prop, texts);
         break;
     case 12:
         if (Is(name, "FocusControl"))
-            props.FocusControl = prop.Value;
+            ReadText(texts.FocusControl, prop, texts);
         else if (Is(name, "ShowCaptions"))
-            props.ShowCaptions = prop.AsBool();
+            flags.ShowCaptions = prop.AsBool();
         break;
     case 13:
         if (Is(name, "ShowAccelChar"))
-            props.ShowAccelChar = prop.AsBool();
+            flags.ShowAccelChar = prop.AsBool();
         break;
     case 17:
-        if (!props.HasEditLabelCaption && Is(name, "EditLabel.Caption")) {
-            props.HasEditLabelCaption = true;
-            props.EditLabelCaption = prop.Value;
+        if (!texts.HasEditLabelCaption && Is(name, "EditLabel.Caption")) {
+            texts.HasEditLabelCaption = true;
+            ReadText(texts.EditLabelCaption, prop, texts);
         }
         break;
     default:
         break;
     }
-}
-
-TProps ReadProps(const TDfmObject& object) {
-    TProps props;
-    for (const TDfmProp& prop : object.Props)
-        ReadProp(prop, props);
-    return props;
 }
 
 // How an object of the form takes part.
@@ -129,7 +146,8 @@ struct TNode {
     int ChildScope = 0;
     TPart Part = TPart::Skipped;
     TKeyRole Role = TKeyRole::Control;
-    TProps Props;
+    TFlags Props;
+    int Texts = -1;      // in the check's texts; -1 when it stores none
     bool Shown = true;   // it and every object above it visible
     bool Enabled = true; // it and every object above it enabled
     bool Complete = true;
@@ -147,9 +165,16 @@ struct TScope {
 struct TMember {
     int Node = 0;
     int Scope = 0;
-    std::string Key;
+    char32_t Key = 0;
     std::string_view Caption;
     bool EditLabel = false;
+};
+
+// Members on one key within reach of one scope, in file order.
+struct TClash {
+    int Scope = 0;
+    int FirstOwn = -1; // the first member of the scope itself
+    std::vector<const TMember*> Members;
 };
 
 bool IsComplete(const TDfmObject& object) {
@@ -161,21 +186,39 @@ bool IsOkResult(std::string_view value) {
     return value == "1" || SameTextAscii(value, "mrOk");
 }
 
+constexpr size_t MaxCachedNodes = 1 << 16;
+
+std::vector<TNode>& NodeCache() {
+    thread_local std::vector<TNode> cache;
+    return cache;
+}
+
 class TKeyCheck {
 public:
-    // tops: the forms (top-level objects) to check.
+    // tops: the forms (top-level objects) to check. keepIdentities: whether Identities is
+    // wanted.
     TKeyCheck(const std::vector<const TDfmObject*>& tops, const std::string& fileName,
-              TFindingList& findings)
-        : FFileName(fileName), FFindings(findings) {
+              TFindingList& findings, bool keepIdentities)
+        : FFileName(fileName), FFindings(findings), FKeepIdentities(keepIdentities) {
+        FNodes.swap(NodeCache());
+        FNodes.clear();
         Flatten(tops);
     }
 
+    // The node list of a form of ordinary size is kept for the next form of this thread.
+    ~TKeyCheck() {
+        if (FNodes.capacity() <= MaxCachedNodes)
+            FNodes.swap(NodeCache());
+    }
+
+    TKeyCheck(const TKeyCheck&) = delete;
+    TKeyCheck& operator=(const TKeyCheck&) = delete;
+
     void CheckAll() {
         CollectMembers();
-        for (int scope = 0; scope < static_cast<int>(FScopes.size()); ++scope)
-            ReportDuplicateKeys(scope);
-        ReportButtons(&TProps::Default, TRule::SeveralDefaultButtons, "default");
-        ReportButtons(&TProps::Cancel, TRule::SeveralCancelButtons, "cancel");
+        ReportDuplicateKeys();
+        ReportButtons(false);
+        ReportButtons(true);
         for (int node = 0; node < static_cast<int>(FNodes.size()); ++node) {
             if (FNodes[node].Role == TKeyRole::Label)
                 ReportLabel(node);
@@ -202,28 +245,43 @@ private:
     void AddMember(int node, std::string_view caption, bool editLabel);
     bool Holds(int outer, int inner) const;
     bool Reaches(int scope, int other) const;
-    void ReportDuplicateKeys(int scope);
-    void ReportClash(int scope, const std::string& key, std::vector<const TMember*>& clash);
-    void ReportButtons(bool TProps::*flag, TRule rule, const char* kind);
+    void ReportDuplicateKeys();
+    void AddClashes(std::vector<const TMember*>::const_iterator first,
+                    std::vector<const TMember*>::const_iterator last,
+                    std::vector<TClash>& clashes) const;
+    void ReportClash(const TClash& clash);
+    std::string ClashIdentity(const TClash& clash, const std::string& shownKey) const;
+    void ReportButtons(bool cancel);
+    const TTexts& TextsOf(const TNode& node) const {
+        static const TTexts none;
+        return node.Texts < 0 ? none : FTexts[static_cast<size_t>(node.Texts)];
+    }
     void ReportLabel(int index);
     std::string WhyNoFocus(int target) const;
     void ReportKeyWithoutFocus(int index);
     void ReportDialogWithoutDefault(int form);
     std::string MemberName(const TMember& member) const;
-    std::string FreeLetters(const TMember& member) const;
+    const std::unordered_set<char32_t>& TakenKeys(int scope);
+    std::string FreeLetters(const TMember& member);
     std::string Context(int node) const;
+    // identity: what gives the finding's identity, asked only where identities are kept.
+    template <typename TIdentity>
     TFinding& Add(TFindingSeverity severity, int node, TRule rule, std::string context,
-                  std::string message, std::string identity);
+                  std::string message, TIdentity identity);
 
     const std::string& FFileName;
     TFindingList& FFindings;
+    const bool FKeepIdentities;
     std::vector<TNode> FNodes;
+    std::vector<TTexts> FTexts;
     std::vector<TScope> FScopes;
     std::vector<TMember> FMembers;
     bool FComplete = true;
     // Lower-case names to nodes, made when a FocusControl or an Action is first looked up.
     std::unordered_map<std::string, std::vector<int>> FNames;
     std::vector<std::string> FIdentities;
+    // By scope; see TakenKeys.
+    std::vector<std::optional<std::unordered_set<char32_t>>> FTaken;
 };
 
 void TKeyCheck::Flatten(const std::vector<const TDfmObject*>& tops) {
@@ -252,7 +310,13 @@ void TKeyCheck::AddNode(const TDfmObject& object, int parent) {
     if (object.IsCollectionItem)
         return;
     node.Role = KeyRoleOf(object.ClassName);
-    node.Props = ReadProps(object);
+    TTexts texts;
+    for (const TDfmProp& prop : object.Props)
+        ReadProp(prop, texts, node.Props);
+    if (texts.Any) {
+        node.Texts = static_cast<int>(FTexts.size());
+        FTexts.push_back(texts);
+    }
     const TNode* above = parent >= 0 ? &FNodes[static_cast<size_t>(parent)] : nullptr;
     node.Owner = !above || object.Kind == dokInline ? index : above->Owner;
     if (!above) {
@@ -299,15 +363,16 @@ int TKeyCheck::Find(std::string_view name, int owner) {
 // A control bound to an action shows the action's caption and visibility where it stores none;
 // an action of another module ("dmMain.actSave") is not known here.
 const TDfmObject* TKeyCheck::ActionOf(const TNode& node) {
-    if (node.Props.Action.empty() || node.Props.Action.find('.') != std::string_view::npos)
+    const std::string_view name = TextsOf(node).Action;
+    if (name.empty() || name.find('.') != std::string_view::npos)
         return nullptr;
-    const int found = Find(node.Props.Action, node.Owner);
+    const int found = Find(name, node.Owner);
     return found < 0 ? nullptr : FNodes[found].Object;
 }
 
 std::string_view TKeyCheck::CaptionOf(const TNode& node) {
-    if (node.Props.HasCaption)
-        return node.Props.Caption;
+    if (TextsOf(node).HasCaption)
+        return TextsOf(node).Caption;
     if (const TDfmObject* action = ActionOf(node))
         if (const TDfmProp* caption = action->FindProp("Caption"))
             return caption->Value;
@@ -322,11 +387,11 @@ bool TKeyCheck::ShownByAction(const TNode& node) {
 }
 
 void TKeyCheck::AddMember(int node, std::string_view caption, bool editLabel) {
-    std::string key = AccessKeyOf(caption);
-    if (key.empty())
+    const char32_t key = AccessKeyOf(caption);
+    if (key == 0)
         return;
     // A sheet's key is its tab's, in the scope of its page control, as its node's scope is.
-    FMembers.push_back({node, FNodes[node].Scope, std::move(key), caption, editLabel});
+    FMembers.push_back({node, FNodes[node].Scope, key, caption, editLabel});
 }
 
 void TKeyCheck::CollectMembers() {
@@ -342,8 +407,8 @@ void TKeyCheck::CollectMembers() {
             (node.Parent < 0 || !FNodes[node.Parent].Props.ShowCaptions))
             continue;
         AddMember(i, CaptionOf(node), false);
-        if (node.Props.HasEditLabelCaption)
-            AddMember(i, node.Props.EditLabelCaption, true);
+        if (TextsOf(node).HasEditLabelCaption)
+            AddMember(i, TextsOf(node).EditLabelCaption, true);
     }
 }
 
@@ -367,14 +432,26 @@ std::string TKeyCheck::MemberName(const TMember& member) const {
     return name;
 }
 
+// The keys within reach of a scope, gathered once per scope: a clash may have hundreds of
+// members.
+const std::unordered_set<char32_t>& TKeyCheck::TakenKeys(int scope) {
+    if (FTaken.empty())
+        FTaken.resize(FScopes.size());
+    std::optional<std::unordered_set<char32_t>>& taken = FTaken[static_cast<size_t>(scope)];
+    if (!taken) {
+        taken.emplace();
+        for (const TMember& other : FMembers)
+            if (Reaches(scope, other.Scope))
+                taken->insert(other.Key);
+    }
+    return *taken;
+}
+
 // The letters of the member's caption that no other key within its reach takes.
-std::string TKeyCheck::FreeLetters(const TMember& member) const {
-    std::unordered_set<std::string> taken;
-    for (const TMember& other : FMembers)
-        if (Reaches(member.Scope, other.Scope))
-            taken.insert(other.Key);
+std::string TKeyCheck::FreeLetters(const TMember& member) {
+    const std::unordered_set<char32_t>& taken = TakenKeys(member.Scope);
     std::string letters;
-    for (const std::string& candidate : KeyCandidates(member.Caption)) {
+    for (const char32_t candidate : KeyCandidates(member.Caption)) {
         if (taken.count(candidate))
             continue;
         letters += letters.empty() ? "" : ", ";
@@ -383,60 +460,111 @@ std::string TKeyCheck::FreeLetters(const TMember& member) const {
     return letters.empty() ? "none" : letters;
 }
 
-// Each key of the scope's own members, with the members of the scopes above it that share it:
-// a clash is reported in the innermost scope that takes part in it.
-void TKeyCheck::ReportDuplicateKeys(int scope) {
-    std::vector<std::string> keys;
+// Members on one key clash in each scope that holds one of them, with the members of the
+// scopes above it: a clash is reported in the innermost scope that takes part in it. Clashes
+// are reported scope by scope, each scope's in the order of their first own member.
+void TKeyCheck::ReportDuplicateKeys() {
+    std::vector<const TMember*> byKey;
+    byKey.reserve(FMembers.size());
     for (const TMember& member : FMembers)
-        if (member.Scope == scope && std::find(keys.begin(), keys.end(), member.Key) == keys.end())
-            keys.push_back(member.Key);
-    for (const std::string& key : keys) {
-        std::vector<const TMember*> clash;
-        for (const TMember& member : FMembers)
-            if (member.Key == key && Holds(member.Scope, scope))
-                clash.push_back(&member);
-        if (clash.size() >= 2)
-            ReportClash(scope, key, clash);
+        byKey.push_back(&member);
+    std::sort(byKey.begin(), byKey.end(), [](const TMember* a, const TMember* b) {
+        return std::tie(a->Key, a->Node) < std::tie(b->Key, b->Node);
+    });
+    std::vector<TClash> clashes;
+    for (auto run = byKey.begin(); run != byKey.end();) {
+        const auto runEnd = std::find_if(
+            run, byKey.end(), [&](const TMember* member) { return member->Key != (*run)->Key; });
+        if (runEnd - run >= 2)
+            AddClashes(run, runEnd, clashes);
+        run = runEnd;
+    }
+    std::sort(clashes.begin(), clashes.end(), [](const TClash& a, const TClash& b) {
+        return std::tie(a.Scope, a.FirstOwn) < std::tie(b.Scope, b.FirstOwn);
+    });
+    for (TClash& clash : clashes)
+        ReportClash(clash);
+}
+
+void TKeyCheck::AddClashes(std::vector<const TMember*>::const_iterator first,
+                           std::vector<const TMember*>::const_iterator last,
+                           std::vector<TClash>& clashes) const {
+    std::vector<int> scopes;
+    for (auto member = first; member != last; ++member)
+        if (std::find(scopes.begin(), scopes.end(), (*member)->Scope) == scopes.end())
+            scopes.push_back((*member)->Scope);
+    for (const int scope : scopes) {
+        TClash clash{scope, -1, {}};
+        for (auto member = first; member != last; ++member) {
+            if (!Holds((*member)->Scope, scope))
+                continue;
+            clash.Members.push_back(*member);
+            if (clash.FirstOwn < 0 && (*member)->Scope == scope)
+                clash.FirstOwn = (*member)->Node;
+        }
+        if (clash.Members.size() >= 2)
+            clashes.push_back(std::move(clash));
     }
 }
 
-void TKeyCheck::ReportClash(int scope, const std::string& key, std::vector<const TMember*>& clash) {
-    std::sort(clash.begin(), clash.end(),
-              [](const TMember* a, const TMember* b) { return a->Node < b->Node; });
+// A clash of a whole form of labels on one letter would make a message nobody reads: the
+// message names the first few, the details a few more.
+constexpr size_t NamedInMessage = 10;
+constexpr size_t ListedInDetails = 20;
+
+std::string MoreText(size_t count, const char* what) {
+    return "and " + std::to_string(count) + " more " + what;
+}
+
+void TKeyCheck::ReportClash(const TClash& clash) {
+    const size_t count = clash.Members.size();
     std::string names;
     std::string details = "Controls on this key, with the letters of their captions that no "
                           "other control within reach takes:\n";
-    std::vector<std::string> identity;
-    for (const TMember* member : clash) {
-        const std::string name = MemberName(*member);
-        names += names.empty() ? "" : ", ";
-        names += name;
-        identity.push_back(AsciiLower(name));
-        details += "  " + name + " \"" + ShownCaption(member->Caption) + "\": free letters " +
-                   FreeLetters(*member) + "\n";
+    for (size_t i = 0; i < std::min(count, ListedInDetails); ++i) {
+        const TMember& member = *clash.Members[i];
+        const std::string name = MemberName(member);
+        if (i < NamedInMessage) {
+            names += names.empty() ? "" : ", ";
+            names += name;
+        }
+        details += "  " + name + " \"" + ShownCaption(member.Caption) + "\": free letters " +
+                   FreeLetters(member) + "\n";
     }
-    std::sort(identity.begin(), identity.end());
-    const std::string shownKey = KeyName(key);
-    std::string joined = shownKey;
-    for (const std::string& name : identity)
-        joined += "|" + name;
+    if (count > NamedInMessage)
+        names += " " + MoreText(count - NamedInMessage, "controls");
+    if (count > ListedInDetails)
+        details += "  " + MoreText(count - ListedInDetails, "controls") + "\n";
+    const std::string shownKey = KeyName(clash.Members.front()->Key);
     // At the first control of the scope itself, whose key came last into reach.
-    const auto own = std::find_if(clash.begin(), clash.end(),
-                                  [&](const TMember* member) { return member->Scope == scope; });
-    TFinding& finding =
-        Add(fsWarning, (*own)->Node, TRule::DuplicateAccessKey, Context(FScopes[scope].Node),
-            Format("Access key %s is used %zu times: %s", shownKey.c_str(), clash.size(),
-                   names.c_str()),
-            joined);
+    TFinding& finding = Add(
+        fsWarning, clash.FirstOwn, TRule::DuplicateAccessKey, Context(FScopes[clash.Scope].Node),
+        "Access key " + shownKey + " is used " + std::to_string(count) + " times: " + names,
+        [&] { return ClashIdentity(clash, shownKey); });
     finding.Details = details + "Give each control a letter of its own.";
+}
+
+// The key and the names of every member, whatever their order.
+std::string TKeyCheck::ClashIdentity(const TClash& clash, const std::string& shownKey) const {
+    std::vector<std::string> names;
+    for (const TMember* member : clash.Members)
+        names.push_back(AsciiLower(MemberName(*member)));
+    std::sort(names.begin(), names.end());
+    std::string identity = shownKey;
+    for (const std::string& name : names)
+        identity += "|" + name;
+    return identity;
 }
 
 // Buttons shown at once that claim Enter (Default) or Esc (Cancel): VCL clicks the first it
 // finds, so only one may claim it. Buttons on different tab sheets are never shown at once.
-void TKeyCheck::ReportButtons(bool TProps::*flag, TRule rule, const char* kind) {
+void TKeyCheck::ReportButtons(bool cancel) {
+    const TRule rule = cancel ? TRule::SeveralCancelButtons : TRule::SeveralDefaultButtons;
+    const char* kind = cancel ? "cancel" : "default";
     std::vector<int> buttons;
     for (int i = 0; i < static_cast<int>(FNodes.size()); ++i)
-        if (FNodes[i].Part == TPart::Control && FNodes[i].Shown && FNodes[i].Props.*flag)
+        if (FNodes[i].Part == TPart::Control && FNodes[i].Shown &&
+            (cancel ? FNodes[i].Props.Cancel : FNodes[i].Props.Default))
             buttons.push_back(i);
     for (int scope = 0; scope < static_cast<int>(FScopes.size()); ++scope) {
         if (FScopes[scope].Menu)
@@ -462,9 +590,9 @@ void TKeyCheck::ReportButtons(bool TProps::*flag, TRule rule, const char* kind) 
         for (const std::string& name : identity)
             joined += "|" + name;
         const std::string property = rule == TRule::SeveralDefaultButtons ? "Default" : "Cancel";
-        TFinding& finding =
-            Add(fsError, clash.front(), rule, Context(FScopes[scope].Node),
-                Format("%zu %s buttons: %s", clash.size(), kind, names.c_str()), joined);
+        TFinding& finding = Add(fsError, clash.front(), rule, Context(FScopes[scope].Node),
+                                Format("%zu %s buttons: %s", clash.size(), kind, names.c_str()),
+                                [&] { return joined; });
         finding.Details =
             Format("Each of %s has %s = True, and %s clicks only the first one the "
                    "form finds. Leave %s = True on one of them.",
@@ -502,34 +630,35 @@ void TKeyCheck::ReportLabel(int index) {
     if (node.Part != TPart::Control || !node.Shown || !node.Enabled || !node.Complete ||
         !node.Props.ShowAccelChar)
         return;
-    const std::string key = AccessKeyOf(node.Props.Caption);
-    if (key.empty())
+    const TTexts& texts = TextsOf(node);
+    const char32_t key = AccessKeyOf(texts.Caption);
+    if (key == 0)
         return;
-    const std::string name(node.Object->Name);
-    const std::string target(node.Props.FocusControl);
+    const std::string_view name = node.Object->Name;
+    const std::string_view target = texts.FocusControl;
     std::string why;
     if (target.empty()) {
         why = "no FocusControl";
-    } else if (target.find('.') != std::string::npos) {
+    } else if (target.find('.') != std::string_view::npos) {
         return;
     } else if (const int found = Find(target, node.Owner); found < 0) {
         if (!FComplete)
             return;
-        why = "FocusControl " + target + " names no component of the form";
+        why = Concat({"FocusControl ", target, " names no component of the form"});
     } else {
         const std::string reason = WhyNoFocus(found);
         if (reason.empty())
             return;
-        why = "FocusControl " + target + ": " + reason;
+        why = Concat({"FocusControl ", target, ": ", reason});
     }
-    const std::string shownKey = KeyName(key);
-    TFinding& finding = Add(fsWarning, index, TRule::LabelKeyLeadsNowhere, Context(index),
-                            Format("Access key %s of %s leads nowhere: %s", shownKey.c_str(),
-                                   name.c_str(), why.c_str()),
-                            AsciiLower(name) + "|" + why);
-    finding.Details = Format("Set FocusControl of %s to the control it names, one that takes the "
-                             "focus, or write its caption \"%s\" without \"&\".",
-                             name.c_str(), ShownCaption(node.Props.Caption).c_str());
+    TFinding& finding =
+        Add(fsWarning, index, TRule::LabelKeyLeadsNowhere, Context(index),
+            Concat({"Access key ", KeyName(key), " of ", name, " leads nowhere: ", why}),
+            [&] { return AsciiLower(name) + "|" + why; });
+    finding.Details = Concat({"Set FocusControl of ", name,
+                              " to the control it names, one that takes the focus, or write its "
+                              "caption \"",
+                              ShownCaption(texts.Caption), "\" without \"&\"."});
 }
 
 // A stored TabStop = True lets a container take the focus after all.
@@ -539,8 +668,8 @@ void TKeyCheck::ReportKeyWithoutFocus(int index) {
         (node.Props.HasTabStop && node.Props.TabStop))
         return;
     const std::string_view caption = CaptionOf(node);
-    const std::string key = AccessKeyOf(caption);
-    if (key.empty())
+    const char32_t key = AccessKeyOf(caption);
+    if (key == 0)
         return;
     const std::string name(node.Object->Name);
     const std::string className(node.Object->ClassName);
@@ -548,7 +677,7 @@ void TKeyCheck::ReportKeyWithoutFocus(int index) {
     TFinding& finding = Add(fsInfo, index, TRule::AccessKeyWithoutFocus, Context(index),
                             Format("Access key %s of %s does nothing: a %s cannot take the focus",
                                    shownKey.c_str(), name.c_str(), className.c_str()),
-                            AsciiLower(name));
+                            [&] { return AsciiLower(name); });
     finding.Details = "Write \"&&\" for an ampersand in the caption, or leave the \"&\" out; to "
                       "reach the controls inside by a key, give a label beside them the key and "
                       "a FocusControl.";
@@ -556,7 +685,7 @@ void TKeyCheck::ReportKeyWithoutFocus(int index) {
 
 // The form's nodes follow it up to the next form.
 void TKeyCheck::ReportDialogWithoutDefault(int form) {
-    if (!FComplete || !SameTextAscii(FNodes[form].Props.BorderStyle, "bsDialog"))
+    if (!FComplete || !SameTextAscii(TextsOf(FNodes[form]).BorderStyle, "bsDialog"))
         return;
     int ok = -1;
     for (int i = form + 1; i < static_cast<int>(FNodes.size()) && FNodes[i].Part != TPart::Form;
@@ -566,7 +695,7 @@ void TKeyCheck::ReportDialogWithoutDefault(int form) {
             continue;
         if (node.Props.Default)
             return;
-        if (ok < 0 && IsOkResult(node.Props.ModalResult))
+        if (ok < 0 && IsOkResult(TextsOf(node).ModalResult))
             ok = i;
     }
     if (ok < 0)
@@ -574,27 +703,27 @@ void TKeyCheck::ReportDialogWithoutDefault(int form) {
     const std::string name(FNodes[ok].Object->Name);
     TFinding& finding =
         Add(fsInfo, ok, TRule::DialogWithoutDefaultButton, Context(form),
-            Format("Dialog has an OK button (%s) but no default button", name.c_str()), "");
+            Format("Dialog has an OK button (%s) but no default button", name.c_str()),
+            [] { return std::string(); });
     finding.Details =
         Format("Set Default = True on %s, so that Enter confirms the dialog.", name.c_str());
 }
 
 std::string TKeyCheck::Context(int node) const {
     const TDfmObject& object = *FNodes[node].Object;
-    std::string context(object.Name);
-    context += ": ";
-    context += object.ClassName;
-    return context;
+    return Concat({object.Name, ": ", object.ClassName});
 }
 
+template <typename TIdentity>
 TFinding& TKeyCheck::Add(TFindingSeverity severity, int node, TRule rule, std::string context,
-                         std::string message, std::string identity) {
+                         std::string message, TIdentity identity) {
     const TDfmObject& object = *FNodes[node].Object;
     TFinding& finding = FFindings.Add(fcKeys, severity, FFileName, object.Line, std::move(context),
                                       std::move(message));
     finding.Column = object.Column;
     finding.Rule = rule;
-    FIdentities.push_back(std::string(RuleCode(rule)) + "|" + identity);
+    if (FKeepIdentities)
+        FIdentities.push_back(std::string(RuleCode(rule)) + "|" + identity());
     return finding;
 }
 
@@ -624,7 +753,7 @@ std::unordered_set<std::string> AncestorIdentities(const TDfmObject& root,
         if (!ancestor)
             continue;
         TFindingList unused;
-        TKeyCheck check({ancestor}, "", unused);
+        TKeyCheck check({ancestor}, "", unused, true);
         check.CheckAll();
         identities.insert(check.Identities().begin(), check.Identities().end());
     }
@@ -643,13 +772,13 @@ std::vector<const TDfmObject*> TopLevelObjects(const TDfmObject& root) {
 void CheckAccessKeys(const TDfmObject& root, const std::string& fileName, TFindingList& findings,
                      TAncestorSource* ancestors) {
     if (!ancestors || !HasInheritedObjects(root)) {
-        TKeyCheck check(TopLevelObjects(root), fileName, findings);
+        TKeyCheck check(TopLevelObjects(root), fileName, findings, false);
         check.CheckAll();
         return;
     }
     const TDfmTree merged = MergeAncestors(root, *ancestors);
     TFindingList own;
-    TKeyCheck check(TopLevelObjects(*merged), fileName, own);
+    TKeyCheck check(TopLevelObjects(*merged), fileName, own, true);
     check.CheckAll();
     const std::unordered_set<std::string> inherited = AncestorIdentities(root, *ancestors);
     for (int i = 0; i < own.Count(); ++i) {
