@@ -290,6 +290,15 @@ TEST_F(CommandLineTest, MachineFormatsLeaveStandardOutputToTheFindings) {
     const TProcessResult sarif = Check({"Sample/Sample.cbproj", "--tab", "--format", "sarif"});
     EXPECT_EQ(sarif.Stderr, r.Stderr);
     EXPECT_NE(sarif.Stdout.find("\"ruleId\":\"QM1003\""), std::string::npos);
+
+    const std::string label = "lblName: TLabel: Access key N of lblName leads nowhere: no "
+                              "FocusControl";
+    const TProcessResult msbuild = Check({"Sample/Main.dfm", "--keys", "--format", "msbuild"});
+    EXPECT_NE(msbuild.Stdout.find("Main.dfm(7,3): warning QM4002: " + label), std::string::npos)
+        << msbuild.Stdout;
+    const TProcessResult gcc = Check({"Sample/Main.dfm", "--keys", "--format", "gcc"});
+    EXPECT_NE(gcc.Stdout.find("Main.dfm:7:3: warning: " + label + " [QM4002]"), std::string::npos)
+        << gcc.Stdout;
 }
 
 TEST_F(CommandLineTest, MinimumSeverityDecidesWhatIsPrintedAndCounted) {
