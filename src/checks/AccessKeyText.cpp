@@ -84,6 +84,8 @@ std::vector<char32_t> KeyCandidates(std::string_view caption) {
 }
 
 std::string KeyName(char32_t key) {
+    if (key < 0x80)
+        return std::string(1, static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key));
     return EncodeUtf8(
         static_cast<unsigned long>(utf8proc_toupper(static_cast<utf8proc_int32_t>(key))));
 }
