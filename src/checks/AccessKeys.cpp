@@ -542,6 +542,10 @@ void TKeyCheck::ReportClash(const TClash& clash) {
         "Access key " + shownKey + " is used " + std::to_string(count) + " times: " + names,
         [&] { return ClashIdentity(clash, shownKey); });
     finding.Details = details + "Give each control a letter of its own.";
+    if (FScopes[clash.Scope].Menu)
+        finding.Details += " Where the menu leaves AutoHotkeys at maAutomatic (the default since "
+                           "C++Builder 5), VCL moves all but one of them to a free letter at run "
+                           "time, one that nobody chose.";
 }
 
 // The key and the names of every member, whatever their order.

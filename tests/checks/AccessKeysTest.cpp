@@ -143,14 +143,17 @@ TEST(AccessKeysTest, EachMenuLevelIsApart) {
                 Control("miX", "TMenuItem", Caption("&Xray")));
     const std::string popup = Control("miCopy", "TMenuItem", Caption("&Copy")) +
                               Control("miCut", "TMenuItem", Caption("&Cut"));
-    const Findings seen = Check(
+    const TFindingList findings = CheckText(
         Form(Control("alMain", "TActionList", "", Control("actExit", "TAction", Caption("E&xit"))) +
              Control("mmMain", "TMainMenu", "", menu) + Control("pmList", "TPopupMenu", "", popup) +
              Control("btnFind", "TButton", Caption("&Find")) +
              Control("btnExit", "TButton", Caption("E&xit"))));
-    EXPECT_EQ(seen, (Findings{"QM4001 8: Access key F is used 2 times: miFile, miFormat",
-                              "QM4001 10: Access key O is used 2 times: miOpen, miOptions",
-                              "QM4001 41: Access key C is used 2 times: miCopy, miCut"}));
+    EXPECT_EQ(Seen(findings),
+              (Findings{"QM4001 8: Access key F is used 2 times: miFile, miFormat",
+                        "QM4001 10: Access key O is used 2 times: miOpen, miOptions",
+                        "QM4001 41: Access key C is used 2 times: miCopy, miCut"}));
+    // VCL may move a menu's clashing keys itself, to letters nobody chose.
+    EXPECT_NE(findings.Items(0).Details.find("AutoHotkeys"), std::string::npos);
 }
 
 TEST(AccessKeysTest, LabelsWhoseKeyLeadsNowhere) {
