@@ -170,6 +170,13 @@ struct TMember {
     bool EditLabel = false;
 };
 
+// A form's first shown OK button, and whether it shows a default button.
+struct TFormButtons {
+    int Form = 0;
+    int FirstOk = -1;
+    bool HasDefault = false;
+};
+
 // Members on one key within reach of one scope, in file order.
 struct TClash {
     int Scope = 0;
@@ -215,19 +222,18 @@ public:
     TKeyCheck& operator=(const TKeyCheck&) = delete;
 
     void CheckAll() {
-        CollectMembers();
+        Survey();
         ReportDuplicateKeys();
-        ReportButtons(false);
-        ReportButtons(true);
-        for (int node = 0; node < static_cast<int>(FNodes.size()); ++node) {
+        ReportButtons(FDefaults, false);
+        ReportButtons(FCancels, true);
+        for (const int node : FLabelsAndPanels) {
             if (FNodes[node].Role == TKeyRole::Label)
                 ReportLabel(node);
-            else if (FNodes[node].Role == TKeyRole::NoFocus)
+            else
                 ReportKeyWithoutFocus(node);
         }
-        for (int node = 0; node < static_cast<int>(FNodes.size()); ++node)
-            if (FNodes[node].Part == TPart::Form)
-                ReportDialogWithoutDefault(node);
+        for (const TFormButtons& form : FForms)
+            ReportDialogWithoutDefault(form);
     }
 
     // Each finding's identity apart from where it stands: its rule and the names of the
@@ -241,7 +247,8 @@ private:
     bool ShownByAction(const TNode& node);
     const TDfmObject* ActionOf(const TNode& node);
     int Find(std::string_view name, int owner);
-    void CollectMembers();
+    void Survey();
+    void SurveyControl(int index);
     void AddMember(int node, std::string_view caption, bool editLabel);
     bool Holds(int outer, int inner) const;
     bool Reaches(int scope, int other) const;
@@ -251,7 +258,7 @@ private:
                     std::vector<TClash>& clashes) const;
     void ReportClash(const TClash& clash);
     std::string ClashIdentity(const TClash& clash, const std::string& shownKey) const;
-    void ReportButtons(bool cancel);
+    void ReportButtons(const std::vector<int>& buttons, bool cancel);
     const TTexts& TextsOf(const TNode& node) const {
         static const TTexts none;
         return node.Texts < 0 ? none : FTexts[static_cast<size_t>(node.Texts)];
@@ -259,7 +266,7 @@ private:
     void ReportLabel(int index);
     std::string WhyNoFocus(int target) const;
     void ReportKeyWithoutFocus(int index);
-    void ReportDialogWithoutDefault(int form);
+    void ReportDialogWithoutDefault(const TFormButtons& form);
     std::string MemberName(const TMember& member) const;
     const std::unordered_set<char32_t>& TakenKeys(int scope);
     std::string FreeLetters(const TMember& member);
@@ -276,6 +283,11 @@ private:
     std::vector<TTexts> FTexts;
     std::vector<TScope> FScopes;
     std::vector<TMember> FMembers;
+    // What the survey found for the other rules, in file order.
+    std::vector<int> FDefaults;
+    std::vector<int> FCancels;
+    std::vector<int> FLabelsAndPanels;
+    std::vector<TFormButtons> FForms;
     bool FComplete = true;
     // Lower-case names to nodes, made when a FocusControl or an Action is first looked up.
     std::unordered_map<std::string, std::vector<int>> FNames;
@@ -394,11 +406,16 @@ void TKeyCheck::AddMember(int node, std::string_view caption, bool editLabel) {
     FMembers.push_back({node, FNodes[node].Scope, key, caption, editLabel});
 }
 
-void TKeyCheck::CollectMembers() {
+// One pass over the nodes: the shown keys, and the candidates of the other rules.
+void TKeyCheck::Survey() {
     for (int i = 0; i < static_cast<int>(FNodes.size()); ++i) {
         const TNode& node = FNodes[i];
+        if (node.Part == TPart::Form)
+            FForms.push_back({i});
         if (node.Part != TPart::Control && node.Part != TPart::MenuItem)
             continue;
+        if (node.Part == TPart::Control)
+            SurveyControl(i);
         if (!node.Complete || !node.Shown || node.Role == TKeyRole::NoFocus || !ShownByAction(node))
             continue;
         if (node.Role == TKeyRole::Label && !node.Props.ShowAccelChar)
@@ -410,6 +427,23 @@ void TKeyCheck::CollectMembers() {
         if (TextsOf(node).HasEditLabelCaption)
             AddMember(i, TextsOf(node).EditLabelCaption, true);
     }
+}
+
+void TKeyCheck::SurveyControl(int index) {
+    const TNode& node = FNodes[index];
+    if (node.Role == TKeyRole::Label || node.Role == TKeyRole::NoFocus)
+        FLabelsAndPanels.push_back(index);
+    if (!node.Shown || FForms.empty())
+        return;
+    TFormButtons& form = FForms.back();
+    if (node.Props.Default) {
+        FDefaults.push_back(index);
+        form.HasDefault = true;
+    }
+    if (node.Props.Cancel)
+        FCancels.push_back(index);
+    if (form.FirstOk < 0 && node.Texts >= 0 && IsOkResult(TextsOf(node).ModalResult))
+        form.FirstOk = index;
 }
 
 // Whether outer is inner or a scope above it. Menu levels hold no other level.
@@ -562,14 +596,11 @@ std::string TKeyCheck::ClashIdentity(const TClash& clash, const std::string& sho
 
 // Buttons shown at once that claim Enter (Default) or Esc (Cancel): VCL clicks the first it
 // finds, so only one may claim it. Buttons on different tab sheets are never shown at once.
-void TKeyCheck::ReportButtons(bool cancel) {
+void TKeyCheck::ReportButtons(const std::vector<int>& buttons, bool cancel) {
+    if (buttons.size() < 2)
+        return;
     const TRule rule = cancel ? TRule::SeveralCancelButtons : TRule::SeveralDefaultButtons;
     const char* kind = cancel ? "cancel" : "default";
-    std::vector<int> buttons;
-    for (int i = 0; i < static_cast<int>(FNodes.size()); ++i)
-        if (FNodes[i].Part == TPart::Control && FNodes[i].Shown &&
-            (cancel ? FNodes[i].Props.Cancel : FNodes[i].Props.Default))
-            buttons.push_back(i);
     for (int scope = 0; scope < static_cast<int>(FScopes.size()); ++scope) {
         if (FScopes[scope].Menu)
             continue;
@@ -687,26 +718,13 @@ void TKeyCheck::ReportKeyWithoutFocus(int index) {
                       "a FocusControl.";
 }
 
-// The form's nodes follow it up to the next form.
-void TKeyCheck::ReportDialogWithoutDefault(int form) {
-    if (!FComplete || !SameTextAscii(TextsOf(FNodes[form]).BorderStyle, "bsDialog"))
+void TKeyCheck::ReportDialogWithoutDefault(const TFormButtons& form) {
+    if (!FComplete || form.HasDefault || form.FirstOk < 0 ||
+        !SameTextAscii(TextsOf(FNodes[form.Form]).BorderStyle, "bsDialog"))
         return;
-    int ok = -1;
-    for (int i = form + 1; i < static_cast<int>(FNodes.size()) && FNodes[i].Part != TPart::Form;
-         ++i) {
-        const TNode& node = FNodes[i];
-        if (node.Part != TPart::Control || !node.Shown)
-            continue;
-        if (node.Props.Default)
-            return;
-        if (ok < 0 && IsOkResult(TextsOf(node).ModalResult))
-            ok = i;
-    }
-    if (ok < 0)
-        return;
-    const std::string name(FNodes[ok].Object->Name);
+    const std::string name(FNodes[form.FirstOk].Object->Name);
     TFinding& finding =
-        Add(fsInfo, ok, TRule::DialogWithoutDefaultButton, Context(form),
+        Add(fsInfo, form.FirstOk, TRule::DialogWithoutDefaultButton, Context(form.Form),
             Format("Dialog has an OK button (%s) but no default button", name.c_str()),
             [] { return std::string(); });
     finding.Details =
