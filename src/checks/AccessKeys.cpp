@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -177,12 +176,28 @@ struct TFormButtons {
     bool HasDefault = false;
 };
 
-// Members on one key within reach of one scope, in file order.
-struct TClash {
+// Something shown in a scope (a key, a default button): where, at which node, and which item
+// of the caller's list.
+struct TPlaced {
     int Scope = 0;
-    int FirstOwn = -1; // the first member of the scope itself
-    std::vector<const TMember*> Members;
+    int Node = 0;
+    int Item = 0;
 };
+
+// The items shown together in one scope: its own and those of the scopes above it, in file
+// order.
+struct TReach {
+    int Scope = 0;
+    int FirstOwn = 0; // the node of the scope's own first item
+    std::vector<int> Items;
+};
+
+using TKeySet = std::vector<char32_t>; // sorted, each key once
+
+void Normalize(TKeySet& keys) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+}
 
 bool IsComplete(const TDfmObject& object) {
     return object.Kind == dokObject || object.Resolved;
@@ -250,15 +265,12 @@ private:
     void Survey();
     void SurveyControl(int index);
     void AddMember(int node, std::string_view caption, bool editLabel);
-    bool Holds(int outer, int inner) const;
-    bool Reaches(int scope, int other) const;
+    std::vector<TReach> ReachesOf(std::vector<TPlaced> placed) const;
     void ReportDuplicateKeys();
-    void AddClashes(std::vector<const TMember*>::const_iterator first,
-                    std::vector<const TMember*>::const_iterator last,
-                    std::vector<TClash>& clashes) const;
-    void ReportClash(const TClash& clash);
-    std::string ClashIdentity(const TClash& clash, const std::string& shownKey) const;
+    void ReportClash(const TReach& clash);
+    std::string ClashIdentity(const TReach& clash, const std::string& shownKey) const;
     void ReportButtons(const std::vector<int>& buttons, bool cancel);
+    void ReportButtonClash(const TReach& clash, bool cancel);
     const TTexts& TextsOf(const TNode& node) const {
         static const TTexts none;
         return node.Texts < 0 ? none : FTexts[static_cast<size_t>(node.Texts)];
@@ -268,7 +280,8 @@ private:
     void ReportKeyWithoutFocus(int index);
     void ReportDialogWithoutDefault(const TFormButtons& form);
     std::string MemberName(const TMember& member) const;
-    const std::unordered_set<char32_t>& TakenKeys(int scope);
+    void GatherKeys();
+    TKeySet TakenKeys(int scope);
     std::string FreeLetters(const TMember& member);
     std::string Context(int node) const;
     // identity: what gives the finding's identity, asked only where identities are kept.
@@ -292,8 +305,10 @@ private:
     // Lower-case names to nodes, made when a FocusControl or an Action is first looked up.
     std::unordered_map<std::string, std::vector<int>> FNames;
     std::vector<std::string> FIdentities;
-    // By scope; see TakenKeys.
-    std::vector<std::optional<std::unordered_set<char32_t>>> FTaken;
+    // By scope, gathered when free letters are first asked for: the keys of the scope itself,
+    // and of it and every scope below it.
+    std::vector<TKeySet> FOwnKeys;
+    std::vector<TKeySet> FKeysBelow;
 };
 
 void TKeyCheck::Flatten(const std::vector<const TDfmObject*>& tops) {
@@ -446,19 +461,6 @@ void TKeyCheck::SurveyControl(int index) {
         form.FirstOk = index;
 }
 
-// Whether outer is inner or a scope above it. Menu levels hold no other level.
-bool TKeyCheck::Holds(int outer, int inner) const {
-    for (int scope = inner; scope >= 0; scope = FScopes[scope].Parent)
-        if (scope == outer)
-            return true;
-    return false;
-}
-
-// Whether the keys of two scopes are shown at once: one holds the other.
-bool TKeyCheck::Reaches(int scope, int other) const {
-    return Holds(scope, other) || Holds(other, scope);
-}
-
 std::string TKeyCheck::MemberName(const TMember& member) const {
     std::string name(FNodes[member.Node].Object->Name);
     if (member.EditLabel)
@@ -466,27 +468,46 @@ std::string TKeyCheck::MemberName(const TMember& member) const {
     return name;
 }
 
-// The keys within reach of a scope, gathered once per scope: a clash may have hundreds of
-// members.
-const std::unordered_set<char32_t>& TKeyCheck::TakenKeys(int scope) {
-    if (FTaken.empty())
-        FTaken.resize(FScopes.size());
-    std::optional<std::unordered_set<char32_t>>& taken = FTaken[static_cast<size_t>(scope)];
-    if (!taken) {
-        taken.emplace();
-        for (const TMember& other : FMembers)
-            if (Reaches(scope, other.Scope))
-                taken->insert(other.Key);
+// The keys of each scope, and of each scope with every scope below it, gathered bottom-up
+// once: a scope's children come after it.
+void TKeyCheck::GatherKeys() {
+    FOwnKeys.assign(FScopes.size(), {});
+    for (const TMember& member : FMembers)
+        FOwnKeys[static_cast<size_t>(member.Scope)].push_back(member.Key);
+    for (TKeySet& keys : FOwnKeys)
+        Normalize(keys);
+    FKeysBelow = FOwnKeys;
+    for (size_t scope = FScopes.size(); scope-- > 0;) {
+        TKeySet& keys = FKeysBelow[scope];
+        Normalize(keys);
+        if (const int parent = FScopes[scope].Parent; parent >= 0) {
+            TKeySet& above = FKeysBelow[static_cast<size_t>(parent)];
+            above.insert(above.end(), keys.begin(), keys.end());
+        }
     }
-    return *taken;
+}
+
+// The keys shown with a scope's: those of the scope and the scopes below it, and of the
+// scopes above it; found without visiting the form's other keys, so that a form of many tab
+// sheets costs no more than its depth per sheet.
+TKeySet TKeyCheck::TakenKeys(int scope) {
+    if (FKeysBelow.empty())
+        GatherKeys();
+    TKeySet taken = FKeysBelow[static_cast<size_t>(scope)];
+    for (int above = FScopes[scope].Parent; above >= 0; above = FScopes[above].Parent) {
+        const TKeySet& own = FOwnKeys[static_cast<size_t>(above)];
+        taken.insert(taken.end(), own.begin(), own.end());
+    }
+    Normalize(taken);
+    return taken;
 }
 
 // The letters of the member's caption that no other key within its reach takes.
 std::string TKeyCheck::FreeLetters(const TMember& member) {
-    const std::unordered_set<char32_t>& taken = TakenKeys(member.Scope);
+    const TKeySet taken = TakenKeys(member.Scope);
     std::string letters;
     for (const char32_t candidate : KeyCandidates(member.Caption)) {
-        if (taken.count(candidate))
+        if (std::binary_search(taken.begin(), taken.end(), candidate))
             continue;
         letters += letters.empty() ? "" : ", ";
         letters += KeyName(candidate);
@@ -497,48 +518,70 @@ std::string TKeyCheck::FreeLetters(const TMember& member) {
 // Members on one key clash in each scope that holds one of them, with the members of the
 // scopes above it: a clash is reported in the innermost scope that takes part in it. Clashes
 // are reported scope by scope, each scope's in the order of their first own member.
-void TKeyCheck::ReportDuplicateKeys() {
-    std::vector<const TMember*> byKey;
-    byKey.reserve(FMembers.size());
-    for (const TMember& member : FMembers)
-        byKey.push_back(&member);
-    std::sort(byKey.begin(), byKey.end(), [](const TMember* a, const TMember* b) {
-        return std::tie(a->Key, a->Node) < std::tie(b->Key, b->Node);
-    });
-    std::vector<TClash> clashes;
-    for (auto run = byKey.begin(); run != byKey.end();) {
-        const auto runEnd = std::find_if(
-            run, byKey.end(), [&](const TMember* member) { return member->Key != (*run)->Key; });
-        if (runEnd - run >= 2)
-            AddClashes(run, runEnd, clashes);
-        run = runEnd;
+// For each scope with items of its own, those items with the items of the scopes above it:
+// found by walking up from each scope, never by testing every pair of scopes, so that a form of
+// many tab sheets costs no more than its depth per sheet. In the order of the scopes, then of
+// their first own items.
+std::vector<TReach> TKeyCheck::ReachesOf(std::vector<TPlaced> placed) const {
+    const auto byScope = [](const TPlaced& a, const TPlaced& b) {
+        return std::tie(a.Scope, a.Node) < std::tie(b.Scope, b.Node);
+    };
+    std::sort(placed.begin(), placed.end(), byScope);
+    const auto inScope = [&](int scope) {
+        return std::equal_range(
+            placed.begin(), placed.end(), TPlaced{scope, 0, 0},
+            [](const TPlaced& a, const TPlaced& b) { return a.Scope < b.Scope; });
+    };
+    std::vector<TReach> reaches;
+    for (auto own = placed.begin(); own != placed.end();) {
+        const int scope = own->Scope;
+        const auto ownEnd = inScope(scope).second;
+        std::vector<TPlaced> shown(own, ownEnd);
+        for (int above = FScopes[scope].Parent; above >= 0; above = FScopes[above].Parent) {
+            const auto [from, to] = inScope(above);
+            shown.insert(shown.end(), from, to);
+        }
+        if (shown.size() >= 2) {
+            std::sort(shown.begin(), shown.end(),
+                      [](const TPlaced& a, const TPlaced& b) { return a.Node < b.Node; });
+            TReach& reach = reaches.emplace_back(TReach{scope, own->Node, {}});
+            for (const TPlaced& item : shown)
+                reach.Items.push_back(item.Item);
+        }
+        own = ownEnd;
     }
-    std::sort(clashes.begin(), clashes.end(), [](const TClash& a, const TClash& b) {
-        return std::tie(a.Scope, a.FirstOwn) < std::tie(b.Scope, b.FirstOwn);
-    });
-    for (TClash& clash : clashes)
-        ReportClash(clash);
+    return reaches;
 }
 
-void TKeyCheck::AddClashes(std::vector<const TMember*>::const_iterator first,
-                           std::vector<const TMember*>::const_iterator last,
-                           std::vector<TClash>& clashes) const {
-    std::vector<int> scopes;
-    for (auto member = first; member != last; ++member)
-        if (std::find(scopes.begin(), scopes.end(), (*member)->Scope) == scopes.end())
-            scopes.push_back((*member)->Scope);
-    for (const int scope : scopes) {
-        TClash clash{scope, -1, {}};
-        for (auto member = first; member != last; ++member) {
-            if (!Holds((*member)->Scope, scope))
-                continue;
-            clash.Members.push_back(*member);
-            if (clash.FirstOwn < 0 && (*member)->Scope == scope)
-                clash.FirstOwn = (*member)->Node;
+// Members on one key clash in each scope that shows one of them, with the members of the
+// scopes above it: a clash is reported in the innermost scope that takes part in it. Clashes
+// are reported scope by scope, each scope's in the order of their first own member.
+void TKeyCheck::ReportDuplicateKeys() {
+    std::vector<int> byKey(FMembers.size());
+    for (size_t i = 0; i < byKey.size(); ++i)
+        byKey[i] = static_cast<int>(i);
+    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) {
+        return std::tie(FMembers[a].Key, a) < std::tie(FMembers[b].Key, b);
+    });
+    std::vector<TReach> clashes;
+    for (auto run = byKey.begin(); run != byKey.end();) {
+        const char32_t key = FMembers[*run].Key;
+        const auto runEnd =
+            std::find_if(run, byKey.end(), [&](int member) { return FMembers[member].Key != key; });
+        if (runEnd - run >= 2) {
+            std::vector<TPlaced> placed;
+            for (auto member = run; member != runEnd; ++member)
+                placed.push_back({FMembers[*member].Scope, FMembers[*member].Node, *member});
+            for (TReach& clash : ReachesOf(std::move(placed)))
+                clashes.push_back(std::move(clash));
         }
-        if (clash.Members.size() >= 2)
-            clashes.push_back(std::move(clash));
+        run = runEnd;
     }
+    std::sort(clashes.begin(), clashes.end(), [](const TReach& a, const TReach& b) {
+        return std::tie(a.Scope, a.FirstOwn) < std::tie(b.Scope, b.FirstOwn);
+    });
+    for (const TReach& clash : clashes)
+        ReportClash(clash);
 }
 
 // A clash of a whole form of labels on one letter would make a message nobody reads: the
@@ -550,13 +593,13 @@ std::string MoreText(size_t count, const char* what) {
     return "and " + std::to_string(count) + " more " + what;
 }
 
-void TKeyCheck::ReportClash(const TClash& clash) {
-    const size_t count = clash.Members.size();
+void TKeyCheck::ReportClash(const TReach& clash) {
+    const size_t count = clash.Items.size();
     std::string names;
     std::string details = "Controls on this key, with the letters of their captions that no "
                           "other control within reach takes:\n";
     for (size_t i = 0; i < std::min(count, ListedInDetails); ++i) {
-        const TMember& member = *clash.Members[i];
+        const TMember& member = FMembers[static_cast<size_t>(clash.Items[i])];
         const std::string name = MemberName(member);
         if (i < NamedInMessage) {
             names += names.empty() ? "" : ", ";
@@ -569,7 +612,7 @@ void TKeyCheck::ReportClash(const TClash& clash) {
         names += " " + MoreText(count - NamedInMessage, "controls");
     if (count > ListedInDetails)
         details += "  " + MoreText(count - ListedInDetails, "controls") + "\n";
-    const std::string shownKey = KeyName(clash.Members.front()->Key);
+    const std::string shownKey = KeyName(FMembers[static_cast<size_t>(clash.Items.front())].Key);
     // At the first control of the scope itself, whose key came last into reach.
     TFinding& finding = Add(
         fsWarning, clash.FirstOwn, TRule::DuplicateAccessKey, Context(FScopes[clash.Scope].Node),
@@ -583,10 +626,10 @@ void TKeyCheck::ReportClash(const TClash& clash) {
 }
 
 // The key and the names of every member, whatever their order.
-std::string TKeyCheck::ClashIdentity(const TClash& clash, const std::string& shownKey) const {
+std::string TKeyCheck::ClashIdentity(const TReach& clash, const std::string& shownKey) const {
     std::vector<std::string> names;
-    for (const TMember* member : clash.Members)
-        names.push_back(AsciiLower(MemberName(*member)));
+    for (const int member : clash.Items)
+        names.push_back(AsciiLower(MemberName(FMembers[static_cast<size_t>(member)])));
     std::sort(names.begin(), names.end());
     std::string identity = shownKey;
     for (const std::string& name : names)
@@ -599,41 +642,35 @@ std::string TKeyCheck::ClashIdentity(const TClash& clash, const std::string& sho
 void TKeyCheck::ReportButtons(const std::vector<int>& buttons, bool cancel) {
     if (buttons.size() < 2)
         return;
-    const TRule rule = cancel ? TRule::SeveralCancelButtons : TRule::SeveralDefaultButtons;
-    const char* kind = cancel ? "cancel" : "default";
-    for (int scope = 0; scope < static_cast<int>(FScopes.size()); ++scope) {
-        if (FScopes[scope].Menu)
-            continue;
-        std::vector<int> clash;
-        bool own = false;
-        for (int button : buttons)
-            if (Holds(FNodes[button].Scope, scope)) {
-                clash.push_back(button);
-                own = own || FNodes[button].Scope == scope;
-            }
-        if (!own || clash.size() < 2)
-            continue;
-        std::string names;
-        std::vector<std::string> identity;
-        for (int button : clash) {
-            names += names.empty() ? "" : ", ";
-            names += FNodes[button].Object->Name;
-            identity.push_back(AsciiLower(FNodes[button].Object->Name));
-        }
-        std::sort(identity.begin(), identity.end());
-        std::string joined;
-        for (const std::string& name : identity)
-            joined += "|" + name;
-        const std::string property = rule == TRule::SeveralDefaultButtons ? "Default" : "Cancel";
-        TFinding& finding = Add(fsError, clash.front(), rule, Context(FScopes[scope].Node),
-                                Format("%zu %s buttons: %s", clash.size(), kind, names.c_str()),
-                                [&] { return joined; });
-        finding.Details =
-            Format("Each of %s has %s = True, and %s clicks only the first one the "
-                   "form finds. Leave %s = True on one of them.",
-                   names.c_str(), property.c_str(),
-                   rule == TRule::SeveralDefaultButtons ? "Enter" : "Esc", property.c_str());
+    std::vector<TPlaced> placed;
+    for (const int button : buttons)
+        placed.push_back({FNodes[button].Scope, button, button});
+    for (const TReach& clash : ReachesOf(std::move(placed)))
+        ReportButtonClash(clash, cancel);
+}
+
+void TKeyCheck::ReportButtonClash(const TReach& clash, bool cancel) {
+    std::string names;
+    std::vector<std::string> identity;
+    for (const int button : clash.Items) {
+        names += names.empty() ? "" : ", ";
+        names += FNodes[button].Object->Name;
+        identity.push_back(AsciiLower(FNodes[button].Object->Name));
     }
+    std::sort(identity.begin(), identity.end());
+    std::string joined;
+    for (const std::string& name : identity)
+        joined += "|" + name;
+    const char* property = cancel ? "Cancel" : "Default";
+    TFinding& finding = Add(fsError, clash.Items.front(),
+                            cancel ? TRule::SeveralCancelButtons : TRule::SeveralDefaultButtons,
+                            Context(FScopes[clash.Scope].Node),
+                            Format("%zu %s buttons: %s", clash.Items.size(),
+                                   cancel ? "cancel" : "default", names.c_str()),
+                            [&] { return joined; });
+    finding.Details = Format("Each of %s has %s = True, and %s clicks only the first one the "
+                             "form finds. Leave %s = True on one of them.",
+                             names.c_str(), property, cancel ? "Esc" : "Enter", property);
 }
 
 // Why the focus cannot go to target; "" when it can, or when the form does not tell.
@@ -775,7 +812,8 @@ std::unordered_set<std::string> AncestorIdentities(const TDfmObject& root,
         if (!ancestor)
             continue;
         TFindingList unused;
-        TKeyCheck check({ancestor}, "", unused, true);
+        const std::string noFile;
+        TKeyCheck check({ancestor}, noFile, unused, true);
         check.CheckAll();
         identities.insert(check.Identities().begin(), check.Identities().end());
     }
