@@ -1,9 +1,11 @@
-// Throughput of the form reader and the TabOrder check on about 10 MB of generated forms that
-// look like what the IDE writes: nested panels and group boxes full of labelled edits, check
-// boxes, combo boxes with item lists, buttons with glyph data, and grids with column
-// collections. The main figures use forms of realistic size (20 to 300 KB each); the "OneHuge"
-// figure puts the whole 10 MB into a single form, whose tree no longer fits in the caches.
+// Throughput of the form reader, the TabOrder check and every form check together on about 10 MB of
+// generated forms that look like what the IDE writes: nested panels and group boxes full of
+// labelled edits, check boxes, combo boxes with item lists, buttons with glyph data, and grids with
+// column collections. The main figures use forms of realistic size (20 to 300 KB each); the
+// "OneHuge" figure puts the whole 10 MB into a single form, whose tree no longer fits in the
+// caches.
 
+#include "checks/AccessKeys.h"
 #include "checks/TabOrder.h"
 #include "core/TextUtil.h"
 #include "dfm/DfmParser.h"
@@ -212,6 +214,16 @@ int ParseAndCheck(const std::string& text) {
     return findings.Count();
 }
 
+// What a run of every form check does with one form: parse it, then the TabOrder and the
+// keyboard check. Its labels and buttons give the keyboard check clashes of hundreds of controls.
+int ParseAndCheckAll(const std::string& text) {
+    const auto root = ParseDfm(text);
+    TFindingList findings;
+    CheckTabOrder(*root, "bench.dfm", TTabOrderOptions{}, findings);
+    CheckAccessKeys(*root, "bench.dfm", findings);
+    return findings.Count();
+}
+
 void BM_Lex(benchmark::State& state) {
     const auto& forms = BenchForms();
     for (auto _ : state)
@@ -241,6 +253,36 @@ void BM_ParseAndTabOrder(benchmark::State& state) {
     state.counters["findings"] = findings;
 }
 
+void BM_ParseAndAllFormChecks(benchmark::State& state) {
+    const auto& forms = BenchForms();
+    int findings = 0;
+    for (auto _ : state) {
+        findings = 0;
+        for (const std::string& form : forms)
+            findings += ParseAndCheckAll(form);
+    }
+    state.SetBytesProcessed(state.iterations() * TotalSize(forms));
+    state.counters["forms"] = static_cast<double>(forms.size());
+    state.counters["findings"] = findings;
+}
+
+// The keyboard check alone on forms parsed beforehand: its share of BM_ParseAndAllFormChecks.
+void BM_AccessKeysOfParsedForms(benchmark::State& state) {
+    std::vector<TDfmTree> trees;
+    for (const std::string& form : BenchForms())
+        trees.push_back(ParseDfm(form));
+    int findings = 0;
+    for (auto _ : state) {
+        findings = 0;
+        for (const TDfmTree& tree : trees) {
+            TFindingList list;
+            CheckAccessKeys(*tree, "bench.dfm", list);
+            findings += list.Count();
+        }
+    }
+    state.counters["findings"] = findings;
+}
+
 void BM_ParseAndTabOrder_OneHugeForm(benchmark::State& state) {
     const std::string& text = HugeForm();
     int findings = 0;
@@ -253,6 +295,8 @@ void BM_ParseAndTabOrder_OneHugeForm(benchmark::State& state) {
 BENCHMARK(BM_Lex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndTabOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndAllFormChecks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccessKeysOfParsedForms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndTabOrder_OneHugeForm)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,6 @@
-// Form text through the reader and the TabOrder check, with and without ancestors.
+// Form text through the reader, the TabOrder check and the keyboard check, with and without
+// ancestors.
+#include "checks/AccessKeys.h"
 #include "checks/TabOrder.h"
 #include "dfm/DfmInherit.h"
 #include "dfm/DfmParser.h"
@@ -32,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckTabOrder(*root, "f.dfm", options, findings);
         TSelfAncestor ancestors(*root);
         CheckTabOrder(*root, "f.dfm", options, findings, &ancestors);
+        CheckAccessKeys(*root, "f.dfm", findings);
+        CheckAccessKeys(*root, "f.dfm", findings, &ancestors);
     } catch (const EDfmParseError& e) {
         if (e.Line < 1)
             __builtin_trap();

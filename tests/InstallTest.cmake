@@ -8,6 +8,6 @@ endif()
 execute_process(COMMAND ${PREFIX}/bin/quillmark --check ${SOURCE_DIR}/examples/Sample/Main.dfm
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 file(REMOVE_RECURSE ${PREFIX})
-if(NOT rc EQUAL 1 OR NOT out MATCHES "Unknown word \"adress\"" OR NOT out MATCHES "findings: 2 TabOrder, 1 spelling, 0 file")
+if(NOT rc EQUAL 1 OR NOT out MATCHES "Unknown word \"adress\"" OR NOT out MATCHES "findings: 2 TabOrder, 1 spelling, 2 keys, 0 file")
   message(FATAL_ERROR "installed program gave status ${rc}:\n${out}")
 endif()

@@ -16,18 +16,22 @@
 namespace {
 
 constexpr const char* UsageLine =
-    "Usage: Quillmark --check <project file or folder> [--tab | --spell] [-j N]\n";
+    "Usage: Quillmark --check <project file or folder> [--tab] [--spell] [--keys] [-j N]\n";
 
 constexpr const char* HelpText =
     "Usage: Quillmark --check <project file or folder> [options]\n"
     "       Quillmark [<project file or folder>]    (opens the window)\n"
     "\n"
-    "Checks the TabOrder of C++Builder forms and the spelling of their texts, comments and\n"
+    "Checks the TabOrder and the keyboard access (access keys, label focus, default and\n"
+    "cancel buttons) of C++Builder forms, and the spelling of their texts, comments and\n"
     "string literals.\n"
     "\n"
     "Options (before or after the path):\n"
-    "  --tab                  the TabOrder check only\n"
-    "  --spell                the spelling check only\n"
+    "  --tab                  the TabOrder check\n"
+    "  --spell                the spelling check\n"
+    "  --keys                 the keyboard access check (codes QM4001 to QM4006)\n"
+    "                         Without any of these three every check runs; with some,\n"
+    "                         only those run.\n"
     "  -j N                   check N files at a time (default: one per processor)\n"
     "  --format NAME          text (default), msbuild, gcc, github, json or sarif; the\n"
     "                         summary goes to standard error for all but text\n"
@@ -126,11 +130,22 @@ private:
     std::string& FError;
 };
 
-bool ReadSwitch(const std::string& arg, TCommandLine& command) {
+// The checks the switches pick; none picked runs them all.
+struct TPickedChecks {
+    bool TabOrder = false;
+    bool Spelling = false;
+    bool Keys = false;
+
+    bool Any() const { return TabOrder || Spelling || Keys; }
+};
+
+bool ReadSwitch(const std::string& arg, TCommandLine& command, TPickedChecks& picked) {
     if (arg == "--tab")
-        command.DoSpelling = false;
+        picked.TabOrder = true;
     else if (arg == "--spell")
-        command.DoTabOrder = false;
+        picked.Spelling = true;
+    else if (arg == "--keys")
+        picked.Keys = true;
     else if (arg == "--words")
         command.Words = true;
     else if (arg == "--help")
@@ -142,13 +157,23 @@ bool ReadSwitch(const std::string& arg, TCommandLine& command) {
     return true;
 }
 
+void TakePickedChecks(const TPickedChecks& picked, TCommandLine& command) {
+    if (!picked.Any())
+        return;
+    command.DoTabOrder = picked.TabOrder;
+    command.DoSpelling = picked.Spelling;
+    command.DoKeys = picked.Keys;
+}
+
 // The word list is made of the spelling check's findings alone, in a shape of its own.
-bool TakeWordsOption(TCommandLine& command, std::string& error) {
-    if (!command.DoSpelling)
-        error = "--words lists the words of the spelling check; it cannot go with --tab";
+bool TakeWordsOption(const TPickedChecks& picked, TCommandLine& command, std::string& error) {
+    if (picked.TabOrder || picked.Keys)
+        error = std::string("--words lists the words of the spelling check; it cannot go with ") +
+                (picked.TabOrder ? "--tab" : "--keys");
     else if (command.Format != TOutputFormat::Text)
         error = "--words prints a list of its own; it cannot go with --format";
     command.DoTabOrder = false;
+    command.DoKeys = false;
     return error.empty();
 }
 
@@ -198,6 +223,7 @@ int CheckPath(const TCommandLine& command, TOutputStream& output) {
     TCheckConfig config = MakeProjectCheckConfig(AppSettings, project);
     config.DoTabOrder = command.DoTabOrder;
     config.DoSpelling = command.DoSpelling;
+    config.DoKeys = command.DoKeys;
     for (const TFinding& finding : project.Findings)
         report.Add(finding);
     const TCollection collection = Collect(path, config.Collect);
@@ -266,9 +292,10 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& arg
     error.clear();
     TCommandLine command;
     TOptionReader options(args, command, error);
+    TPickedChecks picked;
     bool pathSeen = false;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (ReadSwitch(args[i], command))
+        if (ReadSwitch(args[i], command, picked))
             continue;
         if (options.ReadValued(i)) {
             if (options.Failed())
@@ -282,7 +309,8 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& arg
             command.Unknown.push_back(args[i]);
         }
     }
-    if (command.Words && !TakeWordsOption(command, error))
+    TakePickedChecks(picked, command);
+    if (command.Words && !TakeWordsOption(picked, command, error))
         return std::nullopt;
     return command;
 }

@@ -13,6 +13,7 @@ struct TCommandLine {
     std::string Path;
     bool DoTabOrder = true;
     bool DoSpelling = true;
+    bool DoKeys = true;
     // Threads that check files; 0 means one per processor.
     int Jobs = 0;
     TOutputFormat Format = TOutputFormat::Text;

@@ -14,7 +14,10 @@ std::string FindingLine(const TFinding& f, bool colour) {
 }
 
 int TFindingCounts::Total() const {
-    return FPerCategory[fcTabOrder] + FPerCategory[fcSpelling] + FPerCategory[fcFile];
+    int total = 0;
+    for (const int count : FPerCategory)
+        total += count;
+    return total;
 }
 
 std::string SummaryText(const std::vector<std::string>& logLines, const TFindingCounts& counts,
@@ -24,8 +27,9 @@ std::string SummaryText(const std::vector<std::string>& logLines, const TFinding
         summary += (summary.empty() ? "" : "\n") + line;
     if (groupProjects)
         summary += Format("; projects read: %d", *groupProjects);
-    return Format("%s; findings: %d TabOrder, %d spelling, %d file\n", summary.c_str(),
-                  counts.Of(fcTabOrder), counts.Of(fcSpelling), counts.Of(fcFile));
+    return Format("%s; findings: %d TabOrder, %d spelling, %d keys, %d file\n", summary.c_str(),
+                  counts.Of(fcTabOrder), counts.Of(fcSpelling), counts.Of(fcKeys),
+                  counts.Of(fcFile));
 }
 
 std::string BaselineSummaryText(int leftOut, int fixed) {

@@ -20,12 +20,12 @@ public:
     int Total() const;
 
 private:
-    std::array<int, 3> FPerCategory{};
+    std::array<int, CategoryNames.size()> FPerCategory{};
 };
 
 // The run's log lines joined by line feeds, the last one followed by the number of projects read
 // when a project group was checked ("; projects read: N"), the counts ("; findings: N TabOrder,
-// N spelling, N file") and a line feed.
+// N spelling, N keys, N file") and a line feed.
 std::string SummaryText(const std::vector<std::string>& logLines, const TFindingCounts& counts,
                         std::optional<int> groupProjects = std::nullopt);
 

@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-enum TFindingCategory { fcTabOrder, fcSpelling, fcFile };
+enum TFindingCategory { fcTabOrder, fcSpelling, fcFile, fcKeys };
 enum TFindingSeverity { fsInfo, fsWarning, fsError };
 
-inline constexpr std::array<std::string_view, 3> CategoryNames{"TabOrder", "Spelling", "File"};
+inline constexpr std::array<std::string_view, 4> CategoryNames{"TabOrder", "Spelling", "File",
+                                                               "Keys"};
 inline constexpr std::array<std::string_view, 3> SeverityNames{"Info", "Warning", "Error"};
 
 // A file name that the findings of one file share: copies refer to one string, so a file with

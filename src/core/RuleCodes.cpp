@@ -79,6 +79,34 @@ constexpr std::array Rules{
               "program, open files outside the project or change the user's window are not "
               "taken from it.",
               "Remove the key from .quillmark.json; set it in your own settings file instead."},
+    TRuleInfo{TRule::DuplicateAccessKey, "QM4001", "Duplicate access key",
+              "Two or more controls that one keypress can reach (the visible controls of a form "
+              "outside other tab sheets, or the items of one menu level) underline the same "
+              "access key, so Alt and that key reaches only one of them.",
+              "Give each control a key of its own; the details list the free letters of each "
+              "caption."},
+    TRuleInfo{TRule::LabelKeyLeadsNowhere, "QM4002", "Label access key leads nowhere",
+              "A label shows an access key, but its FocusControl is empty, names no component of "
+              "the form, or names one that cannot take the focus, so the key does nothing.",
+              "Set FocusControl to the field the label names, or take the \"&\" out of the "
+              "caption."},
+    TRuleInfo{TRule::SeveralDefaultButtons, "QM4003", "Several default buttons",
+              "More than one visible button of a form has Default = True, so Enter clicks "
+              "whichever comes first.",
+              "Leave Default = True on the one button that Enter should click."},
+    TRuleInfo{TRule::SeveralCancelButtons, "QM4004", "Several cancel buttons",
+              "More than one visible button of a form has Cancel = True, so Esc clicks whichever "
+              "comes first.",
+              "Leave Cancel = True on the one button that Esc should click."},
+    TRuleInfo{TRule::DialogWithoutDefaultButton, "QM4005", "Dialog without a default button",
+              "A dialog (BorderStyle = bsDialog) has an OK button (ModalResult = mrOk) but no "
+              "button with Default = True, so Enter does not confirm it.",
+              "Set Default = True on the OK button."},
+    TRuleInfo{TRule::AccessKeyWithoutFocus, "QM4006", "Access key on a control without focus",
+              "A control that cannot take the focus and is no label (a panel, say) shows an "
+              "access key in its caption; pressing it does nothing.",
+              "Take the \"&\" out of the caption (write \"&&\" for an ampersand), or put a "
+              "label with FocusControl beside it."},
 };
 
 } // namespace

@@ -27,6 +27,12 @@ enum class TRule {
     FolderNotRead,
     ProjectSettingsNotRead,
     ProjectSettingRefused,
+    DuplicateAccessKey,
+    LabelKeyLeadsNowhere,
+    SeveralDefaultButtons,
+    SeveralCancelButtons,
+    DialogWithoutDefaultButton,
+    AccessKeyWithoutFocus,
 };
 
 struct TRuleInfo {

@@ -172,6 +172,17 @@ void TTabOrderSettings::FromJson(const TJson& value) {
         tolerance = 0;
 }
 
+TJson TKeysSettings::ToJson() const {
+    TJson result = TJson::object();
+    result["enabled"] = enabled;
+    return result;
+}
+
+void TKeysSettings::FromJson(const TJson& value) {
+    if (value.is_object())
+        ReadBool(value, "enabled", enabled);
+}
+
 TJson TSpellSettings::ToJson() const {
     TJson result = TJson::object();
     result["enabled"] = enabled;
@@ -333,8 +344,10 @@ std::string TAppSettings::ToText() const {
     root["general"] = general.ToJson();
     root["tabOrder"] = tabOrder.ToJson();
     root["spelling"] = spelling.ToJson();
+    root["keys"] = keys.ToJson();
     root["tabOrderPage"] = tabOrderPage.ToJson();
     root["spellingPage"] = spellingPage.ToJson();
+    root["keysPage"] = keysPage.ToJson();
     // Paths may hold bytes that are not UTF-8; they must not keep the settings from being saved.
     return root.dump(2, ' ', false, TJson::error_handler_t::replace);
 }
@@ -364,10 +377,14 @@ std::string TAppSettings::FromText(const std::string& text) {
         tabOrder.FromJson(*value);
     if (const TJson* value = FindMember(root, "spelling"))
         spelling.FromJson(*value);
+    if (const TJson* value = FindMember(root, "keys"))
+        keys.FromJson(*value);
     if (const TJson* value = FindMember(root, "tabOrderPage"))
         tabOrderPage.FromJson(*value);
     if (const TJson* value = FindMember(root, "spellingPage"))
         spellingPage.FromJson(*value);
+    if (const TJson* value = FindMember(root, "keysPage"))
+        keysPage.FromJson(*value);
     return {};
 }
 

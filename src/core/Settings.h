@@ -58,6 +58,16 @@ public:
     void FromJson(const TJson& value);
 };
 
+// The keyboard access check has no options of its own yet: what it reports is each finding's
+// severity, which --min-severity and the pages' "Info items" filter.
+class TKeysSettings {
+public:
+    bool enabled = true;
+
+    TJson ToJson() const;
+    void FromJson(const TJson& value);
+};
+
 class TSpellSettings {
 public:
     bool enabled = true;
@@ -122,8 +132,10 @@ public:
     TGeneralSettings general;
     TTabOrderSettings tabOrder;
     TSpellSettings spelling;
+    TKeysSettings keys;
     TCheckPageSettings tabOrderPage;
     TSpellPageSettings spellingPage;
+    TCheckPageSettings keysPage;
     TMru mruProjects;
     TMru mruFolders;
     std::string FileName;

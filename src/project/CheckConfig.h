@@ -15,6 +15,7 @@ class TAppSettings;
 struct TCheckConfig {
     bool DoTabOrder = true;
     bool DoSpelling = true;
+    bool DoKeys = true;
     // Code page of checked files that are not UTF-8.
     std::string FallbackCodepage = "cp1250";
     TCollectOptions Collect;
@@ -25,5 +26,5 @@ struct TCheckConfig {
     TDictionaryOptions Dictionaries;
 };
 
-// Both checks on; the dictionary folder is looked up now (see DictionaryFolder).
+// Every check on; the dictionary folder is looked up now (see DictionaryFolder).
 TCheckConfig MakeCheckConfig(const TAppSettings& settings);

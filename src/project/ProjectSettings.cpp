@@ -11,9 +11,9 @@
 
 namespace {
 // Whole sections that are the user's own: how the window looks and what was opened recently.
-constexpr const char* UserSections[] = {"frmMain", "mruProjects", "mruFolders", "tabOrderPage",
-                                        "spellingPage"};
-constexpr const char* CheckSections[] = {"general", "tabOrder", "spelling"};
+constexpr const char* UserSections[] = {"frmMain",      "mruProjects",  "mruFolders",
+                                        "tabOrderPage", "spellingPage", "keysPage"};
+constexpr const char* CheckSections[] = {"general", "tabOrder", "spelling", "keys"};
 
 bool IsOneOf(const std::string& name, std::span<const char* const> names) {
     return std::ranges::any_of(names, [&](const char* entry) { return name == entry; });
@@ -211,6 +211,8 @@ TAppSettings WithProjectSettings(const TAppSettings& user, const TProjectSetting
             settings.tabOrder.FromJson(value);
         else if (section == "spelling")
             settings.spelling.FromJson(value);
+        else if (section == "keys")
+            settings.keys.FromJson(value);
     }
     return settings;
 }

@@ -1,5 +1,6 @@
 #include "project/Runner.h"
 
+#include "checks/AccessKeys.h"
 #include "checks/TabOrder.h"
 #include "core/FileUtil.h"
 #include "core/IndexWork.h"
@@ -188,6 +189,8 @@ TCheckRunner::TCheckRunner(TCheckConfig config, std::shared_ptr<TLexiconCache> l
     if (FConfig.DoSpelling)
         FSpelling = std::make_unique<TSpellingCheck>(FConfig.Spelling, FConfig.Dictionaries,
                                                      std::move(lexicons));
+    if (FConfig.DoKeys)
+        FKeys = std::make_unique<TAccessKeyCheck>();
 }
 
 TCheckRunner::~TCheckRunner() = default;
@@ -214,7 +217,8 @@ void TCheckRunner::PrepareChecks(const std::vector<std::string>& files, const TR
     FActive.clear();
     TFindingList problems;
     for (TFileCheck* check :
-         {static_cast<TFileCheck*>(FTabOrder.get()), static_cast<TFileCheck*>(FSpelling.get())})
+         {static_cast<TFileCheck*>(FTabOrder.get()), static_cast<TFileCheck*>(FSpelling.get()),
+          static_cast<TFileCheck*>(FKeys.get())})
         if (check && check->Prepare(counts, problems))
             FActive.push_back(check);
     if (problems.Count() > 0 && events.OnRunFindings)

@@ -53,6 +53,7 @@ struct TRunEvents {
 
 class TLazyFormIndex;
 class TLexiconCache;
+class TAccessKeyCheck;
 class TSpellingCheck;
 class TTabOrderCheck;
 
@@ -104,6 +105,7 @@ private:
     const TIgnoredPaths FIgnoredPaths;
     std::unique_ptr<TTabOrderCheck> FTabOrder;
     std::unique_ptr<TSpellingCheck> FSpelling;
+    std::unique_ptr<TAccessKeyCheck> FKeys;
     // Of the run under way.
     std::vector<TFileCheck*> FActive;
     std::vector<TFileCheck*> FSurveying;

@@ -1,4 +1,4 @@
 #pragma once
 
 // The check that a page runs.
-enum class TCheckKind { TabOrder, Spelling };
+enum class TCheckKind { TabOrder, Spelling, Keys };

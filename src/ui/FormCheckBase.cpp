@@ -176,8 +176,14 @@ void TfrmCheckBase::FormCreate() {
 }
 
 TCheckPageSettings& TfrmCheckBase::Layout() const {
-    return CheckKind() == TCheckKind::Spelling ? AppSettings.spellingPage
-                                               : AppSettings.tabOrderPage;
+    switch (CheckKind()) {
+    case TCheckKind::Spelling:
+        return AppSettings.spellingPage;
+    case TCheckKind::Keys:
+        return AppSettings.keysPage;
+    default:
+        return AppSettings.tabOrderPage;
+    }
 }
 
 // The list as the user left it.
@@ -399,6 +405,7 @@ TCheckJob TfrmCheckBase::MakeJob() {
     TCheckConfig config = MakeProjectCheckConfig(AppSettings, FProject);
     config.DoTabOrder = CheckKind() == TCheckKind::TabOrder;
     config.DoSpelling = CheckKind() == TCheckKind::Spelling;
+    config.DoKeys = CheckKind() == TCheckKind::Keys;
     auto runner = std::make_shared<TCheckRunner>(std::move(config), Lexicons());
     SetRunning(true);
     FCheckStarted = false;

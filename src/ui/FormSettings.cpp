@@ -139,6 +139,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     BuildGeneralSheet();
     BuildTabOrderSheet();
     BuildSpellingSheet();
+    BuildKeysSheet();
 
     btnOk = new QPushButton("OK");
     btnOk->setFixedSize(75, 25);
@@ -221,6 +222,16 @@ void TfrmSettings::BuildTabOrderSheet() {
     pageControl->addTab(tsTabOrder, "TabOrder");
 }
 
+void TfrmSettings::BuildKeysSheet() {
+    tsKeys = new QWidget;
+    auto* layout = new QVBoxLayout(tsKeys);
+    layout->setContentsMargins(16, 16, 16, 16);
+    chbKeysEnabled = AddCheckBox(layout, "Check keyboard access (access keys, labels, default "
+                                         "and cancel buttons) in DFM files");
+    layout->addStretch();
+    pageControl->addTab(tsKeys, "Keyboard");
+}
+
 void TfrmSettings::BuildSpellingSheet() {
     tsSpelling = new QWidget;
     auto* layout = new QVBoxLayout(tsSpelling);
@@ -290,6 +301,7 @@ void TfrmSettings::FormShow() {
     ShowCodepageVerdict();
     memoIgnoredPaths->setPlainText(JoinLines(general.ignoredPaths));
 
+    chbKeysEnabled->setChecked(AppSettings.keys.enabled);
     const TTabOrderSettings& tabOrder = AppSettings.tabOrder;
     chbTabEnabled->setChecked(tabOrder.enabled);
     chbTabDuplicates->setChecked(tabOrder.checkDuplicates);
@@ -362,6 +374,7 @@ void TfrmSettings::btnOkClick() {
     general.fallbackCodepage = TrimControl(FromQt(cbCodepage->currentText()));
     general.ignoredPaths = SplitLines(memoIgnoredPaths->toPlainText());
 
+    AppSettings.keys.enabled = chbKeysEnabled->isChecked();
     TTabOrderSettings& tabOrder = AppSettings.tabOrder;
     tabOrder.enabled = chbTabEnabled->isChecked();
     tabOrder.checkDuplicates = chbTabDuplicates->isChecked();

@@ -12,8 +12,9 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
-// Edits the general, TabOrder and spelling settings of AppSettings in place: every show fills
-// the controls from the settings, OK stores them back. Writing the file is the caller's business.
+// Edits the general, TabOrder, spelling and keyboard settings of AppSettings in place: every show
+// fills the controls from the settings, OK stores them back. Writing the file is the caller's
+// business.
 class TfrmSettings : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
     QWidget* tsGeneral;
     QWidget* tsTabOrder;
     QWidget* tsSpelling;
+    QWidget* tsKeys;
     QPushButton* btnOk;
     QPushButton* btnCancel;
 
@@ -43,6 +45,7 @@ public:
     QSpinBox* spinTolerance;
 
     QCheckBox* chbSpellEnabled;
+    QCheckBox* chbKeysEnabled;
     QLineEdit* edLanguages;
     QCheckBox* chbSpellDfm;
     QCheckBox* chbSpellComments;
@@ -65,6 +68,7 @@ private:
     void BuildGeneralSheet();
     void BuildTabOrderSheet();
     void BuildSpellingSheet();
+    void BuildKeysSheet();
     bool CodepageAccepted();
     bool ShowCodepageVerdict();
     bool IgnorePropertiesAccepted();

@@ -10,6 +10,7 @@
 #include "ui/CheckWorker.h"
 #include "ui/EventLoopWatch.h"
 #include "ui/FormAbout.h"
+#include "ui/FormKeysCheck.h"
 #include "ui/FormLog.h"
 #include "ui/FormSettings.h"
 #include "ui/FormSpellCheck.h"
@@ -64,8 +65,10 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
 
     FTabOrderPage = new TfrmTabOrderCheck;
     FSpellPage = new TfrmSpellCheck;
+    FKeysPage = new TfrmKeysCheck;
     EmbedPage(FTabOrderPage, tsTabOrder);
     EmbedPage(FSpellPage, tsSpelling);
+    EmbedPage(FKeysPage, tsKeys);
     FSpellPage->OnProjectWordsAdded = [this](const TProjectWordsAdded& added) {
         KeepForUndo(added);
     };
@@ -136,8 +139,10 @@ void TfrmMain::BuildClientArea() {
     pcChecks = new QTabWidget(client);
     tsTabOrder = new QWidget;
     tsSpelling = new QWidget;
+    tsKeys = new QWidget;
     pcChecks->addTab(tsTabOrder, "TabOrder");
     pcChecks->addTab(tsSpelling, "Spelling");
+    pcChecks->addTab(tsKeys, "Keyboard");
 
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -200,8 +205,8 @@ void TfrmMain::FormShow() {
 bool TfrmMain::FormCloseQuery() {
     if (AnyCheckRunning() && !StopRunToClose())
         return false;
-    FTabOrderPage->StoreLayout();
-    FSpellPage->StoreLayout();
+    for (TfrmCheckBase* page : Pages())
+        page->StoreLayout();
     TfrmMainSettings& geometry = AppSettings.frmMain;
     if (isMaximized()) {
         // The last normal geometry stays, so that un-maximizing after a restart restores it.
@@ -274,13 +279,13 @@ void TfrmMain::OpenProjectPath(const std::string& path) {
     LogLine(Format("Project [%s]: %d files", expanded.c_str(), static_cast<int>(FFiles.size())) +
             (collection.Group ? Format(" from %d projects", collection.ProjectsRead) : ""));
     LogCollectedFindings();
-    FTabOrderPage->SetProject(expanded, FFiles, FCollected);
-    FSpellPage->SetProject(expanded, FFiles, FCollected);
+    for (TfrmCheckBase* page : Pages())
+        page->SetProject(expanded, FFiles, FCollected);
     UpdateStatus();
     if (!AppSettings.general.checkOnOpen)
         return;
     std::vector<TfrmCheckBase*> enabled;
-    for (TfrmCheckBase* page : std::initializer_list<TfrmCheckBase*>{FTabOrderPage, FSpellPage})
+    for (TfrmCheckBase* page : Pages())
         if (page->CheckEnabled())
             enabled.push_back(page);
     RunChecks(enabled);
@@ -364,6 +369,7 @@ bool TfrmMain::AnyCheckRunning() const {
 void TfrmMain::UpdateStatus() {
     ShowTabCaption(tsTabOrder, "TabOrder", *FTabOrderPage);
     ShowTabCaption(tsSpelling, "Spelling", *FSpellPage);
+    ShowTabCaption(tsKeys, "Keyboard", *FKeysPage);
     const bool idle = !AnyCheckRunning();
     for (QMenu* menu : {miFile, miCheck, miSettings})
         SetMenuEnabled(menu, idle);
@@ -386,8 +392,8 @@ void TfrmMain::ShowTabCaption(QWidget* sheet, const char* name, const TfrmCheckB
 }
 
 void TfrmMain::RefilterAll() {
-    FTabOrderPage->ApplyFilter();
-    FSpellPage->ApplyFilter();
+    for (TfrmCheckBase* page : Pages())
+        page->ApplyFilter();
 }
 
 // ---- menu ----
@@ -395,7 +401,13 @@ void TfrmMain::RefilterAll() {
 TfrmCheckBase* TfrmMain::CurrentPage() const {
     if (pcChecks->currentWidget() == tsSpelling)
         return FSpellPage;
+    if (pcChecks->currentWidget() == tsKeys)
+        return FKeysPage;
     return FTabOrderPage;
+}
+
+std::vector<TfrmCheckBase*> TfrmMain::Pages() const {
+    return {FTabOrderPage, FSpellPage, FKeysPage};
 }
 
 void TfrmMain::KeepForUndo(TUndoStep step) {
@@ -447,17 +459,17 @@ void TfrmMain::miCheckCurrentClick() {
 }
 
 void TfrmMain::miCheckAllClick() {
-    RunChecks({FTabOrderPage, FSpellPage});
+    RunChecks(Pages());
 }
 
 void TfrmMain::miSettingsClick() {
     if (FSettingsDialog->exec() != QDialog::Accepted)
         return;
     SaveSettings(this);
-    FTabOrderPage->UpdateInfo();
-    FSpellPage->UpdateInfo();
-    FSpellPage->ApplyFilter();
-    FTabOrderPage->ApplyFilter();
+    for (TfrmCheckBase* page : Pages()) {
+        page->UpdateInfo();
+        page->ApplyFilter();
+    }
 }
 
 void TfrmMain::miViewLogClick() {

@@ -18,6 +18,7 @@ class TfrmAbout;
 class TfrmCheckBase;
 class TfrmLog;
 class TfrmSettings;
+class TfrmKeysCheck;
 class TfrmSpellCheck;
 class TfrmTabOrderCheck;
 
@@ -57,6 +58,9 @@ public:
 
     TfrmTabOrderCheck* TabOrderPage() const { return FTabOrderPage; }
     TfrmSpellCheck* SpellPage() const { return FSpellPage; }
+    TfrmKeysCheck* KeysPage() const { return FKeysPage; }
+    // The check pages in the order of their tabs.
+    std::vector<TfrmCheckBase*> Pages() const;
     TfrmLog& LogWindow() const { return *FLog; }
     const std::vector<std::string>& Files() const { return FFiles; }
     const std::string& ProjectPath() const { return FProjectPath; }
@@ -65,6 +69,7 @@ public:
     QTabWidget* pcChecks;
     QWidget* tsTabOrder;
     QWidget* tsSpelling;
+    QWidget* tsKeys;
     QLabel* statusPanel;
     QMenu* miFile;
     QAction* miOpenProject;
@@ -132,6 +137,7 @@ private:
     TCheckWorker* FWorker;
     TfrmTabOrderCheck* FTabOrderPage;
     TfrmSpellCheck* FSpellPage;
+    TfrmKeysCheck* FKeysPage;
     TfrmAbout* FAbout;
     TfrmSettings* FSettingsDialog;
     // A window of its own, not a child: it goes with this one, and takes the program log

@@ -42,7 +42,8 @@ TEST_F(CommandLineTest, WithoutAPathOnlyTheUsageLineIsPrinted) {
         const TProcessResult r = Check(args);
         EXPECT_EQ(r.ExitCode, 2);
         EXPECT_EQ(r.Stdout,
-                  "Usage: Quillmark --check <project file or folder> [--tab | --spell] [-j N]\n");
+                  "Usage: Quillmark --check <project file or folder> [--tab] [--spell] [--keys] "
+                  "[-j N]\n");
         EXPECT_EQ(r.Stderr, "");
     }
 }
@@ -61,26 +62,41 @@ TEST_F(CommandLineTest, AProjectFileWithoutEntriesFails) {
     EXPECT_EQ(r.Stdout, FDir / "Renamed.bpr" +
                             "(0): [File/Error] project: No project entries found in Renamed.bpr\n"
                             "Files: 0 (0 DFM, 0 source, 0 ignored); findings: 0 TabOrder, 0 "
-                            "spelling, 1 file\n");
+                            "spelling, 0 keys, 1 file\n");
 }
 
 TEST_F(CommandLineTest, AGroupNamesHowManyProjectsItRead) {
     WriteTestFile(FDir / "All.bpg", "VERSION = BWS.01\nPROJECTS = Sample.exe Gone.exe\n"
                                     "Sample.exe: Sample\\Sample.cbproj\nGone.exe: Gone.bpr\n");
-    const TProcessResult r = Check({"All.bpg", "--tab", "--spell"});
+    const TProcessResult r = Check({"All.bpg", "--keys"});
     EXPECT_EQ(r.ExitCode, 1);
+    const std::string main = Sample("Main.dfm");
     EXPECT_EQ(r.Stdout, FDir / "All.bpg" +
                             "(0): [File/Warning] project: Project listed in group not found: "
-                            "Gone.bpr\n"
+                            "Gone.bpr\n" +
+                            main +
+                            "(7): [Keys/Warning] lblName: TLabel: Access key N of lblName leads "
+                            "nowhere: no FocusControl\n" +
+                            main +
+                            "(19): [Keys/Warning] lblCity: TLabel: Access key C of lblCity leads "
+                            "nowhere: no FocusControl\n" +
+                            Sample("About.dfm") +
+                            "(0): [File/Info] dfm: Binary DFM skipped (save as text to check it)\n"
                             "Files: 10 (3 DFM, 7 source, 0 ignored); projects read: 1; findings: 0 "
-                            "TabOrder, 0 spelling, 1 file\n");
+                            "TabOrder, 0 spelling, 2 keys, 2 file\n");
 }
 
-TEST_F(CommandLineTest, BothSwitchesCollectAndCountButCheckNothing) {
-    const TProcessResult r = Check({"Sample/Sample.cbproj", "--spell", "--other", "--tab"});
-    EXPECT_EQ(r.ExitCode, 0);
-    EXPECT_EQ(r.Stdout,
-              "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 0 TabOrder, 0 spelling, 0 file\n");
+TEST_F(CommandLineTest, SwitchesPickTheChecksThatRunAndNoneRunsAll) {
+    const TProcessResult picked = Check({"Sample/Sample.cbproj", "--keys", "--other", "--tab"});
+    EXPECT_EQ(picked.ExitCode, 1);
+    EXPECT_EQ(picked.Stderr, "quillmark: unknown argument ignored: --other\n");
+    EXPECT_NE(picked.Stdout.find("findings: 4 TabOrder, 0 spelling, 2 keys, 1 file\n"),
+              std::string::npos)
+        << picked.Stdout;
+    const TProcessResult all = Check({"Sample/Sample.cbproj"});
+    EXPECT_NE(all.Stdout.find("[Keys/Warning]"), std::string::npos);
+    EXPECT_NE(all.Stdout.find("[TabOrder/Warning]"), std::string::npos);
+    EXPECT_NE(all.Stdout.find("[Spelling/Warning]"), std::string::npos) << all.Stdout;
 }
 
 TEST_F(CommandLineTest, TabOrderFindingsOfTheSampleProject) {
@@ -88,24 +104,24 @@ TEST_F(CommandLineTest, TabOrderFindingsOfTheSampleProject) {
     EXPECT_EQ(r.ExitCode, 1);
     const std::string main = Sample("Main.dfm");
     const std::string options = Sample("Forms/Options.dfm");
-    EXPECT_EQ(
-        r.Stdout,
-        main +
-            "(30): [TabOrder/Warning] frmMain: TfrmMain: Duplicate TabOrder 1: btnSave, "
-            "btnClose\n" +
-            main +
-            "(24): [TabOrder/Warning] frmMain: TfrmMain: TabOrder differs from visual order: "
-            "at position 1 expected \"edCity\" but TabOrder gives \"btnSave\"\n" +
-            options +
-            "(1): [TabOrder/Info] frmOptions: TfrmOptions: TabOrder values are not "
-            "contiguous (0..4 for 4 controls)\n" +
-            options +
-            "(15): [TabOrder/Warning] grpDisplay: TGroupBox: TabOrder differs from "
-            "visual order: at position 0 expected \"chbShowToolbar\" but TabOrder "
-            "gives \"chbShowStatus\"\n" +
-            Sample("About.dfm") +
-            "(0): [File/Info] dfm: Binary DFM skipped (save as text to check it)\n"
-            "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 4 TabOrder, 0 spelling, 1 file\n");
+    EXPECT_EQ(r.Stdout,
+              main +
+                  "(30): [TabOrder/Warning] frmMain: TfrmMain: Duplicate TabOrder 1: btnSave, "
+                  "btnClose\n" +
+                  main +
+                  "(24): [TabOrder/Warning] frmMain: TfrmMain: TabOrder differs from visual order: "
+                  "at position 1 expected \"edCity\" but TabOrder gives \"btnSave\"\n" +
+                  options +
+                  "(1): [TabOrder/Info] frmOptions: TfrmOptions: TabOrder values are not "
+                  "contiguous (0..4 for 4 controls)\n" +
+                  options +
+                  "(15): [TabOrder/Warning] grpDisplay: TGroupBox: TabOrder differs from "
+                  "visual order: at position 0 expected \"chbShowToolbar\" but TabOrder "
+                  "gives \"chbShowStatus\"\n" +
+                  Sample("About.dfm") +
+                  "(0): [File/Info] dfm: Binary DFM skipped (save as text to check it)\n"
+                  "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 4 TabOrder, 0 spelling, 0 "
+                  "keys, 1 file\n");
 }
 
 TEST_F(CommandLineTest, SettingsBesideTheExecutableAreHonoured) {
@@ -120,7 +136,7 @@ TEST_F(CommandLineTest, SettingsBesideTheExecutableAreHonoured) {
                             "(30): [TabOrder/Warning] frmMain: TfrmMain: Duplicate "
                             "TabOrder 1: btnSave, btnClose\n"
                             "Files: 10 (1 DFM, 5 source, 4 ignored); findings: 1 TabOrder, "
-                            "0 spelling, 0 file\n");
+                            "0 spelling, 0 keys, 0 file\n");
     EXPECT_EQ(ReadTestFile(FDir / "quillmark.cfg"), before);
 }
 
@@ -131,7 +147,7 @@ TEST_F(CommandLineTest, WordsListsEachUnknownWordOnceMostFrequentFirst) {
     EXPECT_EQ(r.Stdout, "3 Recieve -> Receive " + project + "/a.cpp(1)\n2 rinex " + project + "/a.cpp(2)\n");
     EXPECT_EQ(r.Stderr, "Project vocabulary: 0 words\n"
                         "Files: 2 (0 DFM, 2 source, 0 ignored); findings: 0 TabOrder, 5 spelling, "
-                        "0 file\n");
+                        "0 keys, 0 file\n");
     // The baseline leaves out what it recorded, as it does for findings.
     EXPECT_EQ(Check({"words", "--spell", "--write-baseline", "base.json"}).ExitCode, 1);
     WriteTestFile(project + "/c.cpp", "// a wordz more\n");
@@ -162,7 +178,7 @@ TEST_F(CommandLineTest, ProjectSettingsAreReadNeverWrittenAndNamed) {
                             "/.quillmark-words.txt\n"
                             "Project vocabulary: 0 words\n"
                             "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 2 "
-                            "spelling, 1 file\n");
+                            "spelling, 0 keys, 1 file\n");
     EXPECT_EQ(ReadTestFile(settings), before);
 
     // A file that cannot be parsed is reported, and the run goes on with the user's settings.
@@ -187,7 +203,8 @@ TEST_F(CommandLineTest, MissingProjectEntriesArePrintedFirstAndCounted) {
                                  "Gone.cpp\n",
                              0),
               0u);
-    EXPECT_NE(r.Stdout.find("findings: 2 TabOrder, 0 spelling, 1 file\n"), std::string::npos);
+    EXPECT_NE(r.Stdout.find("findings: 2 TabOrder, 0 spelling, 0 keys, 1 file\n"),
+              std::string::npos);
 }
 
 TEST_F(CommandLineTest, HomeAndDotSegmentsAreExpanded) {
@@ -230,8 +247,9 @@ TEST_F(CommandLineTest, HelpAndVersionPrintAndEndWithoutAWindow) {
                              std::vector<std::string>{"--check", "--help"}}) {
         const TProcessResult r = RunProcess(FExe, args, FDir.Path());
         EXPECT_EQ(r.ExitCode, 0);
-        for (const char* option : {"--tab", "--spell", "-j N", "--format", "--min-severity",
-                                   "--baseline", "--write-baseline", "--help", "--version"})
+        for (const char* option :
+             {"--tab", "--spell", "--keys", "-j N", "--format", "--min-severity", "--baseline",
+              "--write-baseline", "--help", "--version"})
             EXPECT_NE(r.Stdout.find(option), std::string::npos) << option;
     }
     const TProcessResult version = RunProcess(FExe, {"--version"}, FDir.Path());
@@ -250,6 +268,7 @@ TEST_F(CommandLineTest, UnknownArgumentsAreNamedButChangeNothing) {
 TEST_F(CommandLineTest, UnusableOptionValuesAreRefused) {
     for (const auto& args : {std::vector<std::string>{"Sample", "--format", "xml"},
                              std::vector<std::string>{"Sample", "--words", "--tab"},
+                             std::vector<std::string>{"Sample", "--words", "--keys"},
                              std::vector<std::string>{"Sample", "--words", "--format", "gcc"},
                              std::vector<std::string>{"Sample", "--min-severity"},
                              std::vector<std::string>{"Sample", "--baseline", ""}}) {
@@ -263,14 +282,23 @@ TEST_F(CommandLineTest, UnusableOptionValuesAreRefused) {
 TEST_F(CommandLineTest, MachineFormatsLeaveStandardOutputToTheFindings) {
     const TProcessResult r = Check({"Sample/Sample.cbproj", "--tab", "--format", "json"});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stderr,
-              "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 4 TabOrder, 0 spelling, 1 file\n");
+    EXPECT_EQ(r.Stderr, "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 4 TabOrder, 0 spelling, "
+                        "0 keys, 1 file\n");
     EXPECT_EQ(std::count(r.Stdout.begin(), r.Stdout.end(), '\n'), 5);
     EXPECT_NE(r.Stdout.find("\"code\":\"QM3001\""), std::string::npos) << r.Stdout;
 
     const TProcessResult sarif = Check({"Sample/Sample.cbproj", "--tab", "--format", "sarif"});
     EXPECT_EQ(sarif.Stderr, r.Stderr);
     EXPECT_NE(sarif.Stdout.find("\"ruleId\":\"QM1003\""), std::string::npos);
+
+    const std::string label = "lblName: TLabel: Access key N of lblName leads nowhere: no "
+                              "FocusControl";
+    const TProcessResult msbuild = Check({"Sample/Main.dfm", "--keys", "--format", "msbuild"});
+    EXPECT_NE(msbuild.Stdout.find("Main.dfm(7,3): warning QM4002: " + label), std::string::npos)
+        << msbuild.Stdout;
+    const TProcessResult gcc = Check({"Sample/Main.dfm", "--keys", "--format", "gcc"});
+    EXPECT_NE(gcc.Stdout.find("Main.dfm:7:3: warning: " + label + " [QM4002]"), std::string::npos)
+        << gcc.Stdout;
 }
 
 TEST_F(CommandLineTest, MinimumSeverityDecidesWhatIsPrintedAndCounted) {
@@ -278,13 +306,13 @@ TEST_F(CommandLineTest, MinimumSeverityDecidesWhatIsPrintedAndCounted) {
         Check({"Sample/Sample.cbproj", "--tab", "--min-severity", "warning"});
     EXPECT_EQ(warnings.ExitCode, 1);
     EXPECT_EQ(warnings.Stdout.find("/Info]"), std::string::npos);
-    EXPECT_NE(warnings.Stdout.find("findings: 3 TabOrder, 0 spelling, 0 file\n"),
+    EXPECT_NE(warnings.Stdout.find("findings: 3 TabOrder, 0 spelling, 0 keys, 0 file\n"),
               std::string::npos);
     const TProcessResult errors =
         Check({"Sample/Sample.cbproj", "--tab", "--min-severity", "error"});
     EXPECT_EQ(errors.ExitCode, 0);
-    EXPECT_EQ(errors.Stdout,
-              "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 0 TabOrder, 0 spelling, 0 file\n");
+    EXPECT_EQ(errors.Stdout, "Files: 10 (3 DFM, 7 source, 0 ignored); findings: 0 TabOrder, 0 "
+                             "spelling, 0 keys, 0 file\n");
 }
 
 TEST_F(CommandLineTest, ABaselineLetsOnlyNewFindingsThrough) {
@@ -301,7 +329,7 @@ TEST_F(CommandLineTest, ABaselineLetsOnlyNewFindingsThrough) {
     EXPECT_EQ(added.Stdout, unit + "(2): [Spelling/Warning] comment: Unknown word \"mispelling\"\n"
                                    "Project vocabulary: 2 words\n"
                                    "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 1 "
-                                   "spelling, 0 file\n"
+                                   "spelling, 0 keys, 0 file\n"
                                    "Baseline: 1 recorded findings left out, 0 fixed\n");
 
     WriteTestFile(unit, clean);
@@ -309,7 +337,7 @@ TEST_F(CommandLineTest, ABaselineLetsOnlyNewFindingsThrough) {
     EXPECT_EQ(fixed.ExitCode, 0);
     EXPECT_EQ(fixed.Stdout, "Project vocabulary: 2 words\n"
                             "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 0 "
-                            "spelling, 0 file\n"
+                            "spelling, 0 keys, 0 file\n"
                             "Baseline: 0 recorded findings left out, 1 fixed\n");
 }
 

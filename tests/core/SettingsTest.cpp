@@ -54,8 +54,10 @@ std::vector<std::string> Describe(const TAppSettings& s) {
         "spelling.maxSuggestions=" + i(s.spelling.maxSuggestions),
         "spelling.ignoreWords=" + Join(s.spelling.ignoreWords),
         "spelling.ignoreProperties=" + Join(s.spelling.ignoreProperties),
+        "keys.enabled=" + b(s.keys.enabled),
         "tabOrderPage=" + s.tabOrderPage.ToJson().dump(),
         "spellingPage=" + s.spellingPage.ToJson().dump(),
+        "keysPage=" + s.keysPage.ToJson().dump(),
     };
 }
 
@@ -107,6 +109,9 @@ const char* const DefaultText = R"json({
     "ignoreWords": [],
     "ignoreProperties": []
   },
+  "keys": {
+    "enabled": true
+  },
   "tabOrderPage": {
     "columnWidths": [
       90,
@@ -133,6 +138,19 @@ const char* const DefaultText = R"json({
     "detailsHeight": 64,
     "showInfo": true,
     "groupByWord": false
+  },
+  "keysPage": {
+    "columnWidths": [
+      90,
+      220,
+      50,
+      180,
+      240
+    ],
+    "sortColumn": 1,
+    "sortDescending": false,
+    "detailsHeight": 64,
+    "showInfo": true
   }
 })json";
 
@@ -166,6 +184,8 @@ void ChangeEverything(TAppSettings& s) {
     s.tabOrderPage = {{1, 2, 3, 4, 5}, 4, true, 0, false};
     s.spellingPage.sortColumn = 0;
     s.spellingPage.groupByWord = true;
+    s.keys.enabled = false;
+    s.keysPage.detailsHeight = 120;
 }
 
 std::vector<std::string> LoadedFrom(const std::string& text) {

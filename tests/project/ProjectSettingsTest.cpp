@@ -87,7 +87,9 @@ TEST(ProjectSettings, KeysThatCouldRunOrReachOutsideOrAreTheUsersAreNotTaken) {
         "mruProjects": ["/x.cbproj"],
         "general": {"editorCommand": "sh -c evil", "checkOnOpen": false, "fallbackCodepage": "cp1251"},
         "spelling": {"languages": "en_US,../../home/u/secret", "maxSuggestions": 2},
-        "spellingPage": {"sortColumn": 0}
+        "spellingPage": {"sortColumn": 0},
+        "keysPage": {"sortColumn": 0},
+        "keys": {"enabled": false}
     })");
     TAppSettings user("/nonexistent/quillmark.cfg");
     user.general.editorCommand = "kate %f";
@@ -103,6 +105,7 @@ TEST(ProjectSettings, KeysThatCouldRunOrReachOutsideOrAreTheUsersAreNotTaken) {
                   "spelling.languages is not taken from a project settings file: a dictionary "
                   "name holding a path could open a file outside the dictionary folder",
                   "spellingPage is not taken from a project settings file: it is the user's own",
+                  "keysPage is not taken from a project settings file: it is the user's own",
               }));
     for (const TFinding& finding : project.Findings) {
         EXPECT_EQ(finding.FileName, dir / ".quillmark.json");
@@ -119,6 +122,7 @@ TEST(ProjectSettings, KeysThatCouldRunOrReachOutsideOrAreTheUsersAreNotTaken) {
     // The harmless keys beside them are taken.
     EXPECT_EQ(effective.general.fallbackCodepage, "cp1251");
     EXPECT_EQ(effective.spelling.maxSuggestions, 2);
+    EXPECT_FALSE(effective.keys.enabled);
 }
 
 TEST(ProjectSettings, AnUnreadableFileIsAFindingAndTheUsersSettingsStand) {

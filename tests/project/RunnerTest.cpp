@@ -42,7 +42,10 @@ const char* const DuplicateForm = "object F: TForm\nobject A: TEdit\nTabOrder = 
 
 class RunnerTest : public ::testing::Test {
 protected:
-    RunnerTest() { FConfig.DoSpelling = false; }
+    RunnerTest() {
+        FConfig.DoSpelling = false;
+        FConfig.DoKeys = false;
+    }
 
     std::string Write(const std::string& name, const std::string& content) {
         WriteTestFile(FDir / name, content);
@@ -221,6 +224,28 @@ TEST_F(RunnerTest, ABinaryAncestorLeavesTheFormWithoutVerdict) {
     const TRunResult r = RunAll(runner, {binary, child}, 2);
     ASSERT_EQ(r.Findings.size(), 1u);
     EXPECT_EQ(r.Findings[0].Message, "Binary DFM skipped (save as text to check it)");
+}
+
+// The keyboard check judges an inherited form with its ancestor from the run and leaves the
+// ancestor's findings to it; a form it cannot read gets the file finding alone.
+TEST_F(RunnerTest, TheKeyboardCheckJudgesFormsWithTheirAncestorsAndSkipsUnreadableOnes) {
+    const std::string fixtures = std::string(QM_SOURCE_DIR) + "/tests/fixtures/dfm/keys/";
+    std::vector<std::string> files;
+    for (const char* name : {"base_dialog.dfm", "order_dialog.dfm", "order_dialog.h"})
+        files.push_back(Write(name, ReadTestFile(fixtures + name)));
+    const std::string clash = "object F: TForm\nobject A: TButton\nCaption = '&Go'\nend\n"
+                              "object B: TButton\nCaption = '&Get'\nend\n";
+    files.push_back(Write("broken.dfm", clash));
+    files.push_back(Write("binary.dfm", std::string("TPF0\x00\x01", 6) + clash));
+    FConfig.DoTabOrder = false;
+    FConfig.DoKeys = true;
+    TCheckRunner runner(FConfig);
+    std::vector<std::string> found;
+    for (const TFinding& f : RunAll(runner, files, 2).Findings)
+        found.push_back(ExtractFileName(f.FileName) + " " + std::string(RuleCode(f.Rule)));
+    EXPECT_EQ(found, (std::vector<std::string>{"base_dialog.dfm QM4001", "base_dialog.dfm QM4002",
+                                               "order_dialog.dfm QM4004", "broken.dfm QM3002",
+                                               "binary.dfm QM3001"}));
 }
 
 } // namespace

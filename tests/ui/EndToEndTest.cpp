@@ -85,7 +85,7 @@ QString Between(const QString& text, const QString& begin, const QString& end) {
 std::pair<int, int> CommandLineCounts(const std::string& program, const std::string& project) {
     const TProcessResult result = RunProcess(program, {"--check", project});
     const QRegularExpressionMatch match =
-        QRegularExpression(R"(findings: (\d+) TabOrder, (\d+) spelling, \d+ file)")
+        QRegularExpression(R"(findings: (\d+) TabOrder, (\d+) spelling, \d+ keys, \d+ file)")
             .match(QString::fromStdString(result.Stdout));
     if (!match.hasMatch())
         return {-1, -1};

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "ui/CheckWorker.h"
+#include "ui/FormKeysCheck.h"
 #include "ui/FormLog.h"
 #include "ui/FormSpellCheck.h"
 #include "ui/FormTabOrderCheck.h"
@@ -194,6 +195,27 @@ private slots:
         QCOMPARE(main.pcChecks->tabText(1), QString("Spelling (1)"));
         QCOMPARE(main.SpellPage()->Model().ShownFinding(0)->Message,
                  std::string("File listed in project not found: Gone.cpp"));
+    }
+
+    void TheKeyboardPageRunsTheKeyboardCheckAlone() {
+        const std::string project = *FDir / "keys";
+        WriteTestFile(project + "/a.dfm", "object F: TForm\nobject A: TButton\nCaption = '&Go'\n"
+                                          "TabOrder = 0\nend\nobject B: TButton\n"
+                                          "Caption = '&Get'\nTabOrder = 0\nend\nend\n");
+        TfrmMain main;
+        main.OpenProjectPath(project);
+        main.pcChecks->setCurrentWidget(main.tsKeys);
+        main.miCheckCurrentClick();
+        QVERIFY(WaitForRun(main.Worker()));
+        QCOMPARE(main.pcChecks->tabText(2), QString("Keyboard (1)"));
+        QCOMPARE(main.KeysPage()->Model().ShownFinding(0)->Message,
+                 std::string("Access key G is used 2 times: A, B"));
+        QCOMPARE(main.TabOrderPage()->Model().FindingCount(), 0);
+
+        AppSettings.keys.enabled = false;
+        main.miCheckCurrentClick();
+        QCOMPARE(main.statusBar()->currentMessage(),
+                 QString("Keyboard: This check is disabled in Settings."));
     }
 
     void ClosingAndDroppingDuringARun() {

@@ -64,6 +64,19 @@ private slots:
         QCOMPARE(AppSettings.spelling.minWordLength, storedMinLength);
     }
 
+    void TheKeyboardCheckIsSwitchedOnItsOwnSheet() {
+        TfrmSettings dialog;
+        dialog.FormShow();
+        QCOMPARE(dialog.pageControl->tabText(dialog.pageControl->indexOf(dialog.tsKeys)),
+                 QString("Keyboard"));
+        QVERIFY(dialog.chbKeysEnabled->isChecked());
+        dialog.chbKeysEnabled->setChecked(false);
+        dialog.btnOkClick();
+        QVERIFY(!AppSettings.keys.enabled);
+        dialog.FormShow();
+        QVERIFY(!dialog.chbKeysEnabled->isChecked());
+    }
+
     void TheCodePageIsChosenOrTypedAndAnUnknownOneIsRefused() {
         TfrmSettings dialog;
         dialog.FormShow();
