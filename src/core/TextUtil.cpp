@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -76,6 +77,20 @@ int CompareTextAscii(std::string_view a, std::string_view b) {
 
 bool StartsWithAsciiNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && SameTextAscii(s.substr(0, prefix.size()), prefix);
+}
+
+std::string JoinStrings(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string joined;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            joined += separator;
+        joined += parts[i];
+    }
+    return joined;
+}
+
+std::string ExceptionText(const std::exception& error) {
+    return dynamic_cast<const std::bad_alloc*>(&error) ? "out of memory" : error.what();
 }
 
 std::vector<std::string> SplitString(std::string_view s, char delimiter) {

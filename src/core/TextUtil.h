@@ -29,6 +29,10 @@ bool SameTextAscii(std::string_view a, std::string_view b);
 int CompareTextAscii(std::string_view a, std::string_view b);
 bool StartsWithAsciiNoCase(std::string_view s, std::string_view prefix);
 std::vector<std::string> SplitString(std::string_view s, char delimiter);
+// The parts with separator between each two.
+std::string JoinStrings(const std::vector<std::string>& parts, std::string_view separator);
+// What an exception says, in words: "out of memory" for std::bad_alloc.
+std::string ExceptionText(const std::exception& error);
 // Calls onRun with each longest run of the bytes of text that isInRun takes.
 template <typename TIsInRun, typename TOnRun>
 void ForEachRun(std::string_view text, TIsInRun isInRun, TOnRun onRun) {
