@@ -176,6 +176,25 @@ int ColumnAt(std::string_view text, size_t pos) {
     return column;
 }
 
+int TColumnCounter::ColumnAt(size_t pos) {
+    pos = std::min(pos, FText.size());
+    const bool countOn = FColumn > 0 && pos >= FPos &&
+                         FText.substr(FPos, pos - FPos).find('\n') == std::string_view::npos;
+    if (!countOn) {
+        const size_t lineFeed = pos == 0 ? std::string_view::npos : FText.rfind('\n', pos - 1);
+        FPos = lineFeed == std::string_view::npos ? 0 : lineFeed + 1;
+        FColumn = 1;
+    }
+    // Counted as ColumnAt counts, from one character's start to the next, so that the position
+    // kept is always where a character starts.
+    while (FPos < pos) {
+        const int length = Utf8SequenceLength(FText, FPos);
+        FPos += length > 0 ? static_cast<size_t>(length) : 1;
+        ++FColumn;
+    }
+    return FColumn;
+}
+
 bool IsValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {

@@ -62,6 +62,21 @@ bool IsValidUtf8(std::string_view s);
 // points; a byte that starts no well-formed sequence counts as one, a tab as one.
 int ColumnAt(std::string_view text, size_t pos);
 
+// ColumnAt for many positions of one text, asked in the order they stand: each is counted on
+// from the one before when it lies further on the same line, so the words of one long line cost
+// the line once, not once each. Positions asked out of order are counted from their line's start.
+class TColumnCounter {
+public:
+    explicit TColumnCounter(std::string_view text) : FText(text) {}
+    int ColumnAt(size_t pos);
+
+private:
+    std::string_view FText;
+    // The last position counted and its column; none before the first.
+    size_t FPos = 0;
+    int FColumn = 0;
+};
+
 // The UTF-8 bytes of a code point (surrogates encoded like any other); "" above U+10FFFF.
 std::string EncodeUtf8(unsigned long codePoint);
 
