@@ -68,14 +68,20 @@ for n in (2000, 8000):
     for i in range(n):
         write("fra%d/F%05d.dfm" % (n, i), "object Frame%d: TFrame1\n  inline Inner: TFrame1\n  end\nend\n" % i)
 for n in (5000, 20000):
-    # n ignored property patterns (exact and with stars), none of them matching, and n form texts.
+    # n ignored property patterns (exact and with stars), none of them matching, and n form texts
+    # with a misspelling each, so that every text is looked up and spelled.
     patterns = ["frmOther.lbl%d.Caption" % i for i in range(n // 2)] + ["*.lbl%dx" % i for i in range(n // 2)]
     write("props%d/quillmark.cfg" % n, json.dumps({"spelling": {"ignoreProperties": patterns}}))
-    body = "".join("  object lbl%d: TLabel\n    Caption = 'the file'\n  end\n" % i for i in range(n))
+    body = "".join("  object lbl%d: TLabel\n    Caption = 'the fille'\n  end\n" % i for i in range(n))
     write("props%d/forms/F.dfm" % n, "object frmMain: TForm\n" + body + "end\n")
 for mb in (3, 12):
     # One unknown word as long as the file, and a file of distinct unknown words.
-    write("word%d/a.cpp" % mb, "// " + "q" * (mb * 1024 * 1024) + "\n")
+    # Consonants in no repeating order: a run of one letter is taken for no word.
+    state, word = 1, []
+    for _ in range(mb * 1024 * 1024):
+        state = (state * 1103515245 + 12345) % 2**32
+        word.append("bcdfghjklmnpqrstvwxz"[(state >> 16) % 20])
+    write("word%d/a.cpp" % mb, "// " + "".join(word) + "\n")
     letters = "abcdefghijklmnopqrstuvwxyz"
     words = []
     size = 0
@@ -93,7 +99,7 @@ write("one/a.cpp", "// qzqzqz\n")
 PY
   pair() {  # label, small ms, large ms
     local ratio
-    ratio=$(awk -v a="$3" -v b="$2" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')
+    ratio=$(awk -v a="$3" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')
     printf '%-34s %d ms -> %d ms: %sx for 4x the input (target at most 5x): %s\n' "$1" "$2" "$3" \
       "$ratio" "$(awk -v r="$ratio" 'BEGIN { print r <= 5 ? "PASS" : "FAIL" }')"
   }
