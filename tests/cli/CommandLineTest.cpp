@@ -10,6 +10,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether this program, and the executable built with it, run under a sanitizer (GCC and Clang
+// tell it differently).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+constexpr bool Sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool Sanitized = false;
+#endif
+
 // Runs a copy of the real executable in a folder of its own, so each test controls the
 // settings file beside it.
 class CommandLineTest : public ::testing::Test {
@@ -352,9 +362,8 @@ TEST_F(CommandLineTest, ABaselineIsNeverWrittenOverAnInputOrASpecialFile) {
 // A system that allows fewer threads than -j asks for (here: too little address space for
 // their stacks) gets a run with fewer, and a line that says so, never an abort.
 TEST_F(CommandLineTest, ThreadsTheSystemRefusesAreDoneWithout) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the limit";
-#endif
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the limit";
     for (int i = 0; i < 300; ++i)
         WriteTestFile(FDir / ("forms/F" + std::to_string(i) + ".dfm"), "object F: TForm\nend\n");
     const std::string check = "exec '" + FExe + "' --check forms --tab -j 1000";
