@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Large hostile inputs end to end: each must finish with findings or a clear message, and the
 # peak memory must follow the largest single file, not the number of files.
-# Usage: bench/hostile_trees.sh [path to quillmark]   (default: build/quillmark)
+# Usage: bench/hostile_trees.sh [path to quillmark] [--settings-and-forms]
+#        (default: build/quillmark; the option runs only the cases of settings files, inherited
+#        forms, frames, ignored properties and long words at the end)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=$(realpath "${1:-build/quillmark}")
+only=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -14,8 +17,10 @@ run() {  # name, then the arguments of quillmark
   start=$(date +%s%N)
   /usr/bin/time -f "%M" -o "$work/rss" "$exe" "$@" >"$work/out" 2>"$work/err" || status=$?
   end=$(date +%s%N)
+  last_ms=$(( (end - start) / 1000000 ))
+  last_kb=$(tail -n 1 "$work/rss")
   printf '%-34s status %d, %6d ms, peak %6d KB: %s\n' "$name" "$status" \
-    $(( (end - start) / 1000000 )) "$(tail -n 1 "$work/rss")" "$(tail -n 1 "$work/out")"
+    "$last_ms" "$last_kb" "$(tail -n 1 "$work/out")"
 }
 
 # As run, for a folder that holds one large file: also the peak as a multiple of that file.
@@ -27,6 +32,113 @@ run_file() {  # name, the file, then the arguments of quillmark
   awk -v peak="$(tail -n 1 "$work/rss")" -v size="$size" \
     'BEGIN { printf "%-34s file %d KB, peak %.1f times the file\n", "", size / 1024, peak * 1024 / size }'
 }
+
+# Inputs of the settings files and of inherited forms and frames, each at two sizes 4x apart:
+# the time of the larger against the smaller (target: at most 5x), and memory against the input
+# above that of a one-line run (target: at most 4x the input).
+settings_and_forms() {
+  mkdir -p "$work/sf/bin"
+  cp "$exe" "$work/sf/bin/quillmark"
+  cp -r "$(dirname "$exe")/dict" "$work/sf/bin/dict"
+  echo '{}' >"$work/sf/bin/quillmark.cfg"
+  local sfexe=$work/sf/bin/quillmark
+  python3 - "$work/sf" <<'PY'
+import json, os, sys
+root = sys.argv[1]
+def write(name, text):
+    path = os.path.join(root, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+for n in (20000, 80000):
+    # A project settings file of n keys no setting has, in a section and at its root.
+    keys = {"k%06d" % i: i for i in range(n // 2)}
+    settings = dict(("r%06d" % i, i) for i in range(n // 2))
+    settings["spelling"] = keys
+    write("keys%d/.quillmark.json" % n, json.dumps(settings))
+    write("keys%d/a.cpp" % n, "int x;\n")
+for n in (1000, 4000):
+    # n inherited forms in one folder, each with the unit that names its ancestor.
+    write("inh%d/Base.dfm" % n, "object frmBase: TfrmBase\n  object A: TEdit\n    TabOrder = 0\n  end\nend\n")
+    for i in range(n):
+        write("inh%d/F%05d.dfm" % (n, i), "inherited frm%d: TfrmF%d\n  object B%d: TEdit\n    TabOrder = 1\n  end\nend\n" % (i, i, i))
+        write("inh%d/F%05d.h" % (n, i), "class TfrmF%d : public TfrmBase {};\n" % i)
+for n in (2000, 8000):
+    # n forms of one frame class, each holding that frame: every frame looks among n forms.
+    for i in range(n):
+        write("fra%d/F%05d.dfm" % (n, i), "object Frame%d: TFrame1\n  inline Inner: TFrame1\n  end\nend\n" % i)
+for n in (5000, 20000):
+    # n ignored property patterns (exact and with stars), none of them matching, and n form texts
+    # with a misspelling each, so that every text is looked up and spelled.
+    patterns = ["frmOther.lbl%d.Caption" % i for i in range(n // 2)] + ["*.lbl%dx" % i for i in range(n // 2)]
+    write("props%d/quillmark.cfg" % n, json.dumps({"spelling": {"ignoreProperties": patterns}}))
+    body = "".join("  object lbl%d: TLabel\n    Caption = 'the fille'\n  end\n" % i for i in range(n))
+    write("props%d/forms/F.dfm" % n, "object frmMain: TForm\n" + body + "end\n")
+for mb in (3, 12):
+    # One unknown word as long as the file, and a file of distinct unknown words.
+    # Consonants in no repeating order: a run of one letter is taken for no word.
+    state, word = 1, []
+    for _ in range(mb * 1024 * 1024):
+        state = (state * 1103515245 + 12345) % 2**32
+        word.append("bcdfghjklmnpqrstvwxz"[(state >> 16) % 20])
+    write("word%d/a.cpp" % mb, "// " + "".join(word) + "\n")
+    letters = "abcdefghijklmnopqrstuvwxyz"
+    words = []
+    size = 0
+    i = 0
+    while size < mb * 1024 * 1024 // 4:
+        w, k = "qz", i
+        for _ in range(5):
+            k, r = divmod(k, 26)
+            w += letters[r]
+        words.append(w)
+        size += len(w) + 1
+        i += 1
+    write("words%d/a.cpp" % mb, "// " + " ".join(words) + "\n")
+write("one/a.cpp", "// qzqzqz\n")
+PY
+  pair() {  # label, small ms, large ms
+    local ratio
+    ratio=$(awk -v a="$3" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')
+    printf '%-34s %d ms -> %d ms: %sx for 4x the input (target at most 5x): %s\n' "$1" "$2" "$3" \
+      "$ratio" "$(awk -v r="$ratio" 'BEGIN { print r <= 5 ? "PASS" : "FAIL" }')"
+  }
+  local small
+  run "settings of 20,000 keys" --check "$work/sf/keys20000" --tab; small=$last_ms
+  run "settings of 80,000 keys" --check "$work/sf/keys80000" --tab
+  pair "settings keys" "$small" "$last_ms"
+  run "1,000 inherited forms" --check "$work/sf/inh1000" --tab; small=$last_ms
+  run "4,000 inherited forms" --check "$work/sf/inh4000" --tab
+  pair "inherited forms, one folder" "$small" "$last_ms"
+  run "2,000 forms of one frame class" --check "$work/sf/fra2000" --tab; small=$last_ms
+  run "8,000 forms of one frame class" --check "$work/sf/fra8000" --tab
+  pair "frames of one class" "$small" "$last_ms"
+  cp "$work/sf/props5000/quillmark.cfg" "$work/sf/bin/quillmark.cfg"
+  exe=$sfexe run "5,000 patterns x 5,000 texts" --check "$work/sf/props5000/forms" --spell
+  small=$last_ms
+  cp "$work/sf/props20000/quillmark.cfg" "$work/sf/bin/quillmark.cfg"
+  exe=$sfexe run "20,000 patterns x 20,000 texts" --check "$work/sf/props20000/forms" --spell
+  pair "ignored properties x form texts" "$small" "$last_ms"
+  echo '{}' >"$work/sf/bin/quillmark.cfg"
+  local base_kb
+  exe=$sfexe run "one-line source (spelling)" --check "$work/sf/one" --spell; base_kb=$last_kb
+  local kind mb
+  for kind in word words; do
+    for mb in 3 12; do
+      exe=$sfexe run "$([[ $kind == word ]] && echo "one unknown word, $mb MB" ||
+        echo "distinct unknown words, $((mb * 256)) KB")" --check "$work/sf/$kind$mb" --spell
+      awk -v peak="$last_kb" -v base="$base_kb" -v size="$(stat -c %s "$work/sf/$kind$mb/a.cpp")" \
+        'BEGIN { x = (peak - base) * 1024 / size
+                 printf "%-34s peak %d KB above a one-line run %d KB: %.1fx the input (target at most 4x): %s\n",
+                        "", peak - base, base, x, x <= 4 ? "PASS" : "FAIL" }'
+    done
+  done
+}
+
+if [[ $only == --settings-and-forms ]]; then
+  settings_and_forms
+  exit 0
+fi
 
 python3 - "$work" <<'PY'
 import os, sys
@@ -175,3 +287,5 @@ with open(os.path.join(root, "unknown%d" % n, "a.cpp"), "w") as f:
 PY
   exe=$work/bin/quillmark run "$n ignored words, $((n / 10)) findings" --check "$work/unknown$n" --spell
 done
+
+settings_and_forms

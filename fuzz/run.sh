@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_dfm fuzz_srcscan fuzz_spell fuzz_settings fuzz_project fuzz_readtext fuzz_settingsmerge fuzz_dictionary)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_dfm fuzz_srcscan fuzz_spell fuzz_settings fuzz_project fuzz_readtext fuzz_settingsmerge fuzz_dictionary fuzz_baseline fuzz_projectsettings)
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON -DQM_BUILD_UI=OFF \
   -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_BUILD_FUZZ=ON -DQM_SANITIZE=address,undefined \

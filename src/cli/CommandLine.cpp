@@ -5,6 +5,7 @@
 #include "core/FileUtil.h"
 #include "core/PrintableText.h"
 #include "core/Settings.h"
+#include "core/TextUtil.h"
 #include "project/CheckConfig.h"
 #include "project/Collector.h"
 #include "project/ProjectSettings.h"
@@ -209,6 +210,17 @@ std::vector<std::string> ProjectLogLines(const TProjectSettings& project,
     return lines;
 }
 
+// Every file the run reads: a baseline written over one of them would destroy it. The baseline
+// read is left out, since writing it anew is how it is refreshed.
+std::vector<std::string> RunInputs(const std::string& path, const TProjectSettings& project,
+                                   const TCollection& collection) {
+    std::vector<std::string> inputs{path, project.SettingsFile, project.WordsFile,
+                                    AppSettings.FileName};
+    inputs.insert(inputs.end(), collection.ListingFiles.begin(), collection.ListingFiles.end());
+    inputs.insert(inputs.end(), collection.Files.begin(), collection.Files.end());
+    return inputs;
+}
+
 int CheckPath(const TCommandLine& command, TOutputStream& output) {
     const std::string path = ExpandPath(command.Path);
     // A mistyped path must not pass as a clean project.
@@ -224,9 +236,13 @@ int CheckPath(const TCommandLine& command, TOutputStream& output) {
     config.DoTabOrder = command.DoTabOrder;
     config.DoSpelling = command.DoSpelling;
     config.DoKeys = command.DoKeys;
+    const TCollection collection = Collect(path, config.Collect);
+    // Refused before anything is printed, so that a run that cannot end as asked does not start.
+    if (!command.WriteBaselineFile.empty())
+        TBaseline::CheckTarget(ExpandPath(command.WriteBaselineFile),
+                               RunInputs(path, project, collection));
     for (const TFinding& finding : project.Findings)
         report.Add(finding);
-    const TCollection collection = Collect(path, config.Collect);
     auto reportAll = [&](const TFindingList& findings) {
         for (int i = 0; i < findings.Count(); ++i)
             report.Add(findings.Items(i));
@@ -324,7 +340,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
             throw;
         } catch (const std::exception& e) {
             output.Flush();
-            std::fprintf(stderr, "quillmark: %s\n", PrintableText(e.what()).c_str());
+            std::fprintf(stderr, "quillmark: %s\n", PrintableText(ExceptionText(e)).c_str());
             return 3;
         }
     } catch (const EOutputError& e) {

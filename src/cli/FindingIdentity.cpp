@@ -17,8 +17,12 @@ std::string RelativeToProject(const std::string& file, const std::string& projec
 }
 
 TFindingIdentity IdentityOf(const TFinding& finding, const std::string& projectFolder) {
+    // Every missing entry of a project is reported at the project file: only the message names
+    // the entry (as the project writes it, so the same in every copy), and without it one
+    // recorded missing entry would stand for any other.
+    const bool namedByMessage = finding.Rule == TRule::ProjectEntryNotFound;
     return {std::string(RuleCode(finding.Rule)), RelativeToProject(finding.FileName, projectFolder),
-            finding.Context, finding.Word};
+            finding.Context, namedByMessage ? finding.Message : finding.Word};
 }
 
 std::string Fingerprint(const TFindingIdentity& identity) {

@@ -11,6 +11,7 @@ struct TFindingIdentity {
     std::string Code;
     std::string Path; // relative to the project folder
     std::string Context;
+    // The unknown word; for a missing project entry, its message, which names the entry.
     std::string Word;
 
     auto operator<=>(const TFindingIdentity&) const = default;

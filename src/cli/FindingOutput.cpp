@@ -32,6 +32,7 @@ std::string SummaryText(const std::vector<std::string>& logLines, const TFinding
                   counts.Of(fcFile));
 }
 
-std::string BaselineSummaryText(int leftOut, int fixed) {
-    return Format("Baseline: %d recorded findings left out, %d fixed\n", leftOut, fixed);
+std::string BaselineSummaryText(int leftOut, std::int64_t fixed) {
+    return Format("Baseline: %d recorded findings left out, %lld fixed\n", leftOut,
+                  static_cast<long long>(fixed));
 }

@@ -3,6 +3,7 @@
 #include "core/Findings.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,4 +32,4 @@ std::string SummaryText(const std::vector<std::string>& logLines, const TFinding
 
 // "Baseline: N recorded findings left out, N fixed" and a line feed: fixed are recorded findings
 // that were not found again.
-std::string BaselineSummaryText(int leftOut, int fixed);
+std::string BaselineSummaryText(int leftOut, std::int64_t fixed);

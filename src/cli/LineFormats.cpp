@@ -13,6 +13,51 @@ std::string Origin(const TFinding& finding) {
                                     : PrintableText(finding.FileName.Str());
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// An IDE's matcher takes the shortest origin that a location or a level follows, so a file name
+// holding one ("x(1): error QM9999: y.cpp") would forge a finding. The characters that would
+// start one are written as %-escapes ("%28", "%3A"); startsForgery tells them by the rest of the
+// origin from them on.
+template <typename TStartsForgery>
+std::string WithoutForgedLocations(const std::string& origin, TStartsForgery startsForgery) {
+    std::string escaped;
+    for (size_t i = 0; i < origin.size(); ++i) {
+        if (!startsForgery(std::string_view(origin).substr(i)))
+            escaped += origin[i];
+        else
+            escaped += origin[i] == '(' ? "%28" : "%3A";
+    }
+    return escaped;
+}
+
+// "(1)" or "(1,2)" that only blanks part from a ":" or from the end of the origin, where the
+// location or the level follows.
+bool StartsMsBuildLocation(std::string_view rest) {
+    if (!rest.starts_with('(') || rest.size() < 3 || !IsDigit(rest[1]))
+        return false;
+    const size_t close = rest.find_first_not_of("0123456789,", 1);
+    if (close == std::string_view::npos || rest[close] != ')')
+        return false;
+    const size_t next = rest.find_first_not_of(" \t", close + 1);
+    return next == std::string_view::npos || rest[next] == ':';
+}
+
+// MSBuild reads an origin up to its first ":", so none may stand in it.
+std::string MsBuildOrigin(const TFinding& finding) {
+    return WithoutForgedLocations(Origin(finding), [](std::string_view rest) {
+        return rest.front() == ':' || StartsMsBuildLocation(rest);
+    });
+}
+
+std::string GccOrigin(const TFinding& finding) {
+    return WithoutForgedLocations(Origin(finding), [](std::string_view rest) {
+        return rest.size() > 1 && rest[0] == ':' && IsDigit(rest[1]);
+    });
+}
+
 std::string ContextAndMessage(const TFinding& finding) {
     return PrintableText(finding.Context) + ": " + PrintableText(finding.Message);
 }
@@ -52,7 +97,7 @@ std::string Escaped(std::string_view text, bool property) {
 } // namespace
 
 std::string MsBuildLine(const TFinding& finding, bool colour) {
-    std::string line = Origin(finding);
+    std::string line = MsBuildOrigin(finding);
     if (finding.Line > 0)
         line += finding.Column > 0 ? "(" + std::to_string(finding.Line) + "," +
                                          std::to_string(finding.Column) + ")"
@@ -66,7 +111,7 @@ std::string MsBuildLine(const TFinding& finding, bool colour) {
 }
 
 std::string GccLine(const TFinding& finding, bool colour) {
-    std::string line = Origin(finding);
+    std::string line = GccOrigin(finding);
     if (finding.Line > 0) {
         line += ":" + std::to_string(finding.Line);
         if (finding.Column > 0)

@@ -68,6 +68,44 @@ bool DirExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+TPathKind PathKindOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return TPathKind::None;
+    if (S_ISREG(st.st_mode))
+        return TPathKind::File;
+    return S_ISDIR(st.st_mode) ? TPathKind::Folder : TPathKind::Special;
+}
+
+std::optional<TFileId> FileIdOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return TFileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::string RealPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool IsTrustedFolder(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    const bool ownedByUserOrAdministrator = st.st_uid == ::geteuid() || st.st_uid == 0;
+    return ownedByUserOrAdministrator && (st.st_mode & S_IWOTH) == 0;
+}
+
 std::optional<TFileStamp> FileStampOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
@@ -111,10 +149,7 @@ std::string ReadWholeFile(const std::string& path) {
     return content;
 }
 
-namespace {
-// The file a write to path lands in: symbolic links are followed (also to a target that does not
-// exist yet), so that replacing the file keeps the link.
-std::string WriteTarget(std::string path) {
+std::string WriteTargetOf(std::string path) {
     // As many links as the system itself follows before it gives up.
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st;
@@ -131,6 +166,12 @@ std::string WriteTarget(std::string path) {
     return path;
 }
 
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
+namespace {
 // A file that is replaced keeps its permissions; a new one gets the usual ones.
 mode_t ModeToWrite(const std::string& path) {
     struct stat st;
@@ -139,7 +180,8 @@ mode_t ModeToWrite(const std::string& path) {
 } // namespace
 
 void WriteFileAtomic(const std::string& requestedPath, std::string_view content) {
-    const std::string path = WriteTarget(requestedPath);
+    // Replacing the link's target keeps the link.
+    const std::string path = WriteTargetOf(requestedPath);
     std::string temp = path + ".XXXXXX";
     TFd fd(::mkstemp(temp.data()));
     if (fd.Get() < 0)

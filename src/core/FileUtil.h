@@ -20,6 +20,28 @@ bool PathExists(const std::string& path);
 bool FileExists(const std::string& path);
 bool DirExists(const std::string& path);
 
+// What a path names, links followed: nothing, a regular file, a folder, or anything else
+// (a device, a FIFO, a socket).
+enum class TPathKind { None, File, Folder, Special };
+TPathKind PathKindOf(const std::string& path);
+
+// Which file a path names, links followed: two paths name the same file when their ids are
+// equal.
+struct TFileId {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    auto operator<=>(const TFileId&) const = default;
+};
+std::optional<TFileId> FileIdOf(const std::string& path);
+
+// The path with every link resolved; "" when it does not exist.
+std::string RealPath(const std::string& path);
+// Whether path is a symbolic link itself.
+bool IsSymbolicLink(const std::string& path);
+// Whether what others put in the folder can be trusted as the user's own: it is owned by the
+// user or by the system's administrator, and only they may add files to it.
+bool IsTrustedFolder(const std::string& path);
+
 // What tells a file's version without reading it: its size and the time it was last written,
 // to the nanosecond where the system keeps it.
 struct TFileStamp {
@@ -35,6 +57,12 @@ std::string ReadWholeFile(const std::string& path);
 // failed write never leaves a truncated file behind; raises EInOutError. A symbolic link is
 // written through to its target, and a file that is replaced keeps its permissions.
 void WriteFileAtomic(const std::string& path, std::string_view content);
+
+// The file a write to path lands in: symbolic links followed, also to a target that does not
+// exist yet.
+std::string WriteTargetOf(std::string path);
+// Whether path is an existing file that its owner has made read-only.
+bool IsReadOnlyFile(const std::string& path);
 
 // Everything up to, not including, the last "/" ("" when there is none; "/" for "/x").
 std::string ExtractFileDir(const std::string& path);

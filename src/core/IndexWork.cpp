@@ -1,5 +1,7 @@
 #include "core/IndexWork.h"
 
+#include "core/ThreadStart.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -14,8 +16,9 @@ TIndexWork::~TIndexWork() {
 void TIndexWork::Run(int threads) {
     {
         const std::lock_guard lock(FMutex);
-        while (FUsedSlots < std::min(threads, FSlots))
-            FThreads.emplace_back([this, slot = FUsedSlots++] { Work(slot); });
+        for (const int wanted = std::min(threads, FSlots); FUsedSlots < wanted;)
+            if (!StartThread())
+                break;
     }
     Work(0);
     for (;;) {
@@ -37,7 +40,16 @@ void TIndexWork::AddThread() {
     const std::lock_guard lock(FMutex);
     if (FFinished || FUsedSlots >= FSlots || FNext.load() >= FCount)
         return;
-    FThreads.emplace_back([this, slot = FUsedSlots++] { Work(slot); });
+    StartThread();
+}
+
+bool TIndexWork::StartThread() {
+    if (!TryStartThread(FThreads, [this, slot = FUsedSlots] { Work(slot); })) {
+        FRefused = true;
+        return false;
+    }
+    ++FUsedSlots;
+    return true;
 }
 
 void TIndexWork::Work(int slot) {

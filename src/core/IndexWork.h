@@ -26,8 +26,12 @@ public:
     // Starts one more thread while indexes are left and a slot is free; nothing once Run has
     // returned.
     void AddThread();
+    // Whether the system refused a thread asked for: the work was done by fewer.
+    bool Refused() const { return FRefused; }
 
 private:
+    // Call with FMutex held.
+    bool StartThread();
     void Work(int slot);
 
     const size_t FCount;
@@ -39,4 +43,5 @@ private:
     // Slot 0 is the one of the thread that runs Run.
     int FUsedSlots = 1;
     bool FFinished = false;
+    bool FRefused = false;
 };

@@ -3,6 +3,7 @@
 #include "core/FileLock.h"
 #include "core/FileUtil.h"
 #include "core/IgnoredPaths.h"
+#include "core/TextFile.h"
 #include "core/TextUtil.h"
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <set>
 
 TAppSettings AppSettings;
 
@@ -74,11 +77,51 @@ void ReadStringList(const TJson& object, const char* key, std::vector<std::strin
 // overflow the stack.
 constexpr int DeepestUsedContainer = 2;
 
-bool KeepUsedContainers(int depth, TJson::parse_event_t event, TJson& /*parsed*/) {
-    const bool opensContainer =
-        event == TJson::parse_event_t::object_start || event == TJson::parse_event_t::array_start;
-    return !opensContainer || depth <= DeepestUsedContainer;
+// The keys of each section, as the settings classes write them, and the project settings file's
+// word list.
+std::map<std::string, std::set<std::string>> MakeKnownKeys() {
+    std::map<std::string, std::set<std::string>> known;
+    const TJson defaults = TJson::parse(TAppSettings(std::string()).ToText());
+    for (const auto& [section, value] : defaults.items()) {
+        std::set<std::string>& keys = known[section];
+        if (value.is_object())
+            for (const auto& [key, member] : value.items())
+                keys.insert(key);
+    }
+    known["spelling"].insert("words");
+    return known;
 }
+
+// Keeps what the readers use while the file is parsed. Keys no reader knows are dropped at
+// once: an ordered object looks up each key it adds among those before it, so a file of n
+// unknown keys would cost n² / 2 comparisons.
+class TUsedParts {
+public:
+    bool operator()(int depth, TJson::parse_event_t event, TJson& parsed) {
+        switch (event) {
+        case TJson::parse_event_t::object_start:
+        case TJson::parse_event_t::array_start:
+            return depth <= DeepestUsedContainer;
+        case TJson::parse_event_t::key:
+            return KnownKey(depth, parsed.get_ref<const std::string&>());
+        default:
+            return true;
+        }
+    }
+
+private:
+    bool KnownKey(int depth, const std::string& key) {
+        static const std::map<std::string, std::set<std::string>> known = MakeKnownKeys();
+        if (depth == 1) {
+            const auto section = known.find(key);
+            FSectionKeys = section == known.end() ? nullptr : &section->second;
+            return FSectionKeys != nullptr;
+        }
+        return depth == 2 && FSectionKeys && FSectionKeys->contains(key);
+    }
+
+    const std::set<std::string>* FSectionKeys = nullptr;
+};
 
 void ReadIntList(const TJson& object, const char* key, std::vector<int>& target) {
     const TJson* member = FindMember(object, key);
@@ -97,9 +140,16 @@ void ReadIntList(const TJson& object, const char* key, std::vector<int>& target)
 } // namespace
 
 std::string JsonErrorText(const TJson::exception& error) {
-    const std::string text = error.what();
+    std::string text = error.what();
     const size_t idEnd = text.find("] ");
-    return idEnd == std::string::npos ? text : text.substr(idEnd + 2);
+    if (idEnd != std::string::npos)
+        text.erase(0, idEnd + 2);
+    // The parser quotes what it read last, which would put a line of whatever file a link
+    // leads to into a CI log.
+    const size_t quote = text.find("; last read: '");
+    if (quote != std::string::npos)
+        text.erase(quote);
+    return text;
 }
 
 TJson TfrmMainSettings::ToJson() const {
@@ -281,7 +331,7 @@ void TAppSettings::Load() {
     }
     std::string problem;
     try {
-        problem = FromText(ReadWholeFile(FileName));
+        problem = FromText(ReadJsonFile(FileName));
     } catch (const EInOutError& error) {
         problem = error.what();
     }
@@ -292,11 +342,16 @@ void TAppSettings::Load() {
     FLoadProblem = problem;
     // Only a file can be moved aside; anything else makes the save fail as it stands.
     FSetAsideOnSave = FileExists(FileName);
+    FSetAsideName = FreeSetAsideName();
     FFileLists = TSettingsLists{};
 }
 
 void TAppSettings::Save() {
-    const TFileLock lock(FileName + ".lock");
+    const std::string target = WriteTargetOf(FileName);
+    const TFileLock lock(target + ".lock");
+    if (IsReadOnlyFile(target))
+        throw EInOutError("Settings not saved: " + target +
+                          " is read-only; make it writable to save settings");
     if (FSetAsideOnSave)
         SetAsideUnreadableFile();
     else if (FFileLists)
@@ -307,16 +362,26 @@ void TAppSettings::Save() {
 
 // The user's hand-edited file is worth more than the defaults that would replace it.
 void TAppSettings::SetAsideUnreadableFile() {
-    if (std::rename(FileName.c_str(), SetAsideName().c_str()) != 0 && PathExists(FileName))
-        throw EInOutError("Cannot move " + FileName + " aside to " + SetAsideName() + ": " +
+    // An earlier copy kept is the user's too: a name taken since the load is not reused.
+    if (PathExists(FSetAsideName))
+        FSetAsideName = FreeSetAsideName();
+    if (std::rename(FileName.c_str(), FSetAsideName.c_str()) != 0 && PathExists(FileName))
+        throw EInOutError("Cannot move " + FileName + " aside to " + FSetAsideName + ": " +
                           std::strerror(errno));
     FSetAsideOnSave = false;
+}
+
+std::string TAppSettings::FreeSetAsideName() const {
+    std::string name = FileName + ".bad";
+    for (int number = 1; PathExists(name) || IsSymbolicLink(name); ++number)
+        name = FileName + ".bad." + std::to_string(number);
+    return name;
 }
 
 void TAppSettings::MergeListsWithFile() {
     TAppSettings onDisk(FileName);
     try {
-        if (!onDisk.FromText(ReadWholeFile(FileName)).empty())
+        if (!onDisk.FromText(ReadJsonFile(FileName)).empty())
             return;
     } catch (const EInOutError&) {
         // Gone or unreadable now: there is nothing to merge with.
@@ -354,7 +419,7 @@ std::string TAppSettings::ToText() const {
 
 std::string ParseSettingsText(const std::string& text, TJson& root) {
     try {
-        root = TJson::parse(text, KeepUsedContainers);
+        root = TJson::parse(text, TUsedParts());
     } catch (const TJson::exception& error) {
         return JsonErrorText(error);
     }

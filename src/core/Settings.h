@@ -144,10 +144,12 @@ public:
     // cannot be read or parsed is left as it is and LoadProblem says why; the first Save moves
     // it aside to SetAsideName() instead of overwriting it.
     void Load();
-    // Saves under a lock on FileName + ".lock". After a Load, the ignore lists and the recent
+    // Saves under a lock beside the file written (links followed, so that copies whose settings
+    // are links to one file share it). After a Load, the ignore lists and the recent
     // lists are merged with the file as it is now (see SettingsMerge.h), and this object takes
     // the merged lists. A symbolic link is written through and the file keeps its mode. Raises
-    // EInOutError when the file cannot be written; the old file is then untouched.
+    // EInOutError when the file cannot be written, or is made read-only (by its owner, who means
+    // it to stay as it is); the old file is then untouched.
     void Save();
     std::string ToText() const;
     // Takes every value the text holds; returns why the text is not a settings file ("" when
@@ -155,25 +157,29 @@ public:
     std::string FromText(const std::string& text);
     // Why the last Load could not read the file; "" when it could or when there was none.
     const std::string& LoadProblem() const { return FLoadProblem; }
-    std::string SetAsideName() const { return FileName + ".bad"; }
+    // FileName + ".bad", or ".bad.1", ".bad.2"... when that is taken by an earlier one.
+    const std::string& SetAsideName() const { return FSetAsideName; }
 
 private:
     TSettingsLists Lists() const;
     void SetLists(const TSettingsLists& lists);
     void SetAsideUnreadableFile();
+    std::string FreeSetAsideName() const;
     void MergeListsWithFile();
 
     std::string FLoadProblem;
     bool FSetAsideOnSave = false;
+    std::string FSetAsideName;
     // The lists as the file held them at the last Load or Save; none before the first.
     std::optional<TSettingsLists> FFileLists;
 };
 
-// The parser's message without its exception id: "parse error at line 3, column 1: ...".
+// The parser's message without its exception id and without the text it quotes:
+// "parse error at line 3, column 1: syntax error while parsing value - invalid literal".
 std::string JsonErrorText(const TJson::exception& error);
 
-// Parses the text of a settings file, dropping the containers nested deeper than any key uses;
-// returns why the text is not a settings file ("" when it is one).
+// Parses the text of a settings file, dropping the keys no setting has and the containers nested
+// deeper than any key uses; returns why the text is not a settings file ("" when it is one).
 std::string ParseSettingsText(const std::string& text, TJson& root);
 
 // The settings of the running program.

@@ -119,6 +119,16 @@ std::string DecodeText(std::string bytes, const std::string& fallbackCodepage) {
     return bytes;
 }
 
+std::string DecodeJsonText(std::string bytes) {
+    if (std::optional<std::string> wide = DecodeWideText(bytes))
+        return std::move(*wide);
+    return bytes;
+}
+
+std::string ReadJsonFile(const std::string& fileName) {
+    return DecodeJsonText(ReadWholeFile(fileName));
+}
+
 std::string ReadTextFile(const std::string& fileName, const std::string& fallbackCodepage) {
     return DecodeText(ReadWholeFile(fileName), fallbackCodepage);
 }

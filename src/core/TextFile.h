@@ -19,5 +19,11 @@ std::vector<std::string> KnownCodepageSettings();
 // ends a line as LF does and is turned into one.
 std::string DecodeText(std::string bytes, const std::string& fallbackCodepage);
 
+// The bytes of a JSON file (settings, baselines) as UTF-8: what a Windows tool saved as UTF-16
+// or UTF-32 with a byte-order mark is converted, anything else is left for the parser to judge.
+std::string DecodeJsonText(std::string bytes);
+// Reads and decodes a JSON file as above; raises EInOutError when it cannot be read.
+std::string ReadJsonFile(const std::string& fileName);
+
 // Reads and decodes a file; raises EInOutError when it cannot be read.
 std::string ReadTextFile(const std::string& fileName, const std::string& fallbackCodepage);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -76,6 +77,20 @@ int CompareTextAscii(std::string_view a, std::string_view b) {
 
 bool StartsWithAsciiNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && SameTextAscii(s.substr(0, prefix.size()), prefix);
+}
+
+std::string JoinStrings(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string joined;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            joined += separator;
+        joined += parts[i];
+    }
+    return joined;
+}
+
+std::string ExceptionText(const std::exception& error) {
+    return dynamic_cast<const std::bad_alloc*>(&error) ? "out of memory" : error.what();
 }
 
 std::vector<std::string> SplitString(std::string_view s, char delimiter) {
@@ -159,6 +174,25 @@ int ColumnAt(std::string_view text, size_t pos) {
         ++column;
     }
     return column;
+}
+
+int TColumnCounter::ColumnAt(size_t pos) {
+    pos = std::min(pos, FText.size());
+    const bool countOn = FColumn > 0 && pos >= FPos &&
+                         FText.substr(FPos, pos - FPos).find('\n') == std::string_view::npos;
+    if (!countOn) {
+        const size_t lineFeed = pos == 0 ? std::string_view::npos : FText.rfind('\n', pos - 1);
+        FPos = lineFeed == std::string_view::npos ? 0 : lineFeed + 1;
+        FColumn = 1;
+    }
+    // Counted as ColumnAt counts, from one character's start to the next, so that the position
+    // kept is always where a character starts.
+    while (FPos < pos) {
+        const int length = Utf8SequenceLength(FText, FPos);
+        FPos += length > 0 ? static_cast<size_t>(length) : 1;
+        ++FColumn;
+    }
+    return FColumn;
 }
 
 bool IsValidUtf8(std::string_view s) {

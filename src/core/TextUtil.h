@@ -29,6 +29,10 @@ bool SameTextAscii(std::string_view a, std::string_view b);
 int CompareTextAscii(std::string_view a, std::string_view b);
 bool StartsWithAsciiNoCase(std::string_view s, std::string_view prefix);
 std::vector<std::string> SplitString(std::string_view s, char delimiter);
+// The parts with separator between each two.
+std::string JoinStrings(const std::vector<std::string>& parts, std::string_view separator);
+// What an exception says, in words: "out of memory" for std::bad_alloc.
+std::string ExceptionText(const std::exception& error);
 // Calls onRun with each longest run of the bytes of text that isInRun takes.
 template <typename TIsInRun, typename TOnRun>
 void ForEachRun(std::string_view text, TIsInRun isInRun, TOnRun onRun) {
@@ -57,6 +61,21 @@ bool IsValidUtf8(std::string_view s);
 // The 1-based column of the byte at pos in its line (lines end at line feeds), counted in code
 // points; a byte that starts no well-formed sequence counts as one, a tab as one.
 int ColumnAt(std::string_view text, size_t pos);
+
+// ColumnAt for many positions of one text, asked in the order they stand: each is counted on
+// from the one before when it lies further on the same line, so the words of one long line cost
+// the line once, not once each. Positions asked out of order are counted from their line's start.
+class TColumnCounter {
+public:
+    explicit TColumnCounter(std::string_view text) : FText(text) {}
+    int ColumnAt(size_t pos);
+
+private:
+    std::string_view FText;
+    // The last position counted and its column; none before the first.
+    size_t FPos = 0;
+    int FColumn = 0;
+};
 
 // The UTF-8 bytes of a code point (surrogates encoded like any other); "" above U+10FFFF.
 std::string EncodeUtf8(unsigned long codePoint);

@@ -2,6 +2,7 @@
 
 #include "core/Findings.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ struct TFileOutcome {
     TFindingList Findings;
     // Comments not spelled for being written in another language.
     int OtherLanguageComments = 0;
+    // Set when the run is to stop: a check of a large file looks at it between its texts, so
+    // that a cancel does not wait for the whole file. nullptr: the run cannot be cancelled.
+    const std::atomic<bool>* Cancel = nullptr;
+
+    bool Cancelled() const { return Cancel && Cancel->load(std::memory_order_relaxed); }
 };
 
 // The files of a run, ignored ones left out.

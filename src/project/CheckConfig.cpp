@@ -5,11 +5,17 @@
 #include "spelling/Dictionary.h"
 #include "spelling/HunspellApi.h"
 
+#include <unordered_set>
+
 namespace {
-// A trailing comma or a doubled one leaves an empty entry, which would match every name.
+// A trailing comma or a doubled one leaves an empty entry, which would match every name; a name
+// given again adds nothing but its cost (a dictionary loaded once more), so it is taken once.
 std::vector<std::string> CommaList(const std::string& setting) {
-    std::vector<std::string> entries = SplitString(RemoveChar(setting, ' '), ',');
-    std::erase(entries, std::string());
+    std::vector<std::string> entries;
+    std::unordered_set<std::string> seen;
+    for (std::string& entry : SplitString(RemoveChar(setting, ' '), ','))
+        if (!entry.empty() && seen.insert(entry).second)
+            entries.push_back(std::move(entry));
     return entries;
 }
 

@@ -51,6 +51,9 @@ bool IsDelphiProject(const std::string& name) {
     return extension == ".dproj" || extension == ".dpr" || extension == ".dpk";
 }
 
+// Deeper chains of groups listing groups are no real project: they are reported, not read.
+constexpr size_t DeepestGroup = 100;
+
 // What is reported about one project or group file while it is read.
 struct TProjectState {
     std::string File;
@@ -63,6 +66,13 @@ struct TProjectState {
     std::set<std::string> Reported;
     // The names holding a macro, in the order met.
     std::vector<std::string> MacroNames;
+};
+
+// A group being read: its state, its entries and the next of its projects to read.
+struct TOpenGroup {
+    TProjectState State;
+    TProjectEntries Entries;
+    size_t Next = 0;
 };
 
 std::string MacroMessage(const std::vector<std::string>& names) {
@@ -137,37 +147,54 @@ private:
     }
 
     void ReadProjectFile(const std::string& projectFile, const std::string& text, bool topLevel) {
+        std::optional<TProjectEntries> entries = ReadEntries(projectFile, text);
+        if (!entries)
+            return;
+        if (entries->Format == TProjectFormat::Group) {
+            FResult.Group = FResult.Group || topLevel;
+            ReadGroups(projectFile, std::move(*entries), topLevel);
+            return;
+        }
+        TProjectState project = StateOf(projectFile, *entries);
+        ++FResult.ProjectsRead;
+        ReadProject(project, *entries);
+        FinishProject(project, topLevel);
+    }
+
+    std::optional<TProjectEntries> ReadEntries(const std::string& projectFile,
+                                               const std::string& text) {
         FReadProjects.insert(projectFile);
-        TProjectEntries entries;
+        FResult.ListingFiles.push_back(projectFile);
         try {
-            entries = ReadProjectEntries(text);
+            return ReadProjectEntries(text);
         } catch (const EPatternError& error) {
             // Taking what was found so far would pass a project checked in part as clean.
             FResult.Findings
                 .Add(fcFile, fsError, projectFile, 0, "project",
                      "Project file could not be read: " + std::string(error.what()))
                 .Rule = TRule::ProjectNotRead;
-            return;
+            return std::nullopt;
         }
+    }
+
+    static TProjectState StateOf(const std::string& projectFile, const TProjectEntries& entries) {
         TProjectState project;
         project.File = projectFile;
         project.Dir = ExtractFileDir(projectFile);
         project.BringHeaders = entries.Format == TProjectFormat::Builder;
-        if (entries.Format == TProjectFormat::Group) {
-            FResult.Group = FResult.Group || topLevel;
-            ReadGroup(project, entries);
-        } else {
-            ++FResult.ProjectsRead;
-            ReadProject(project, entries);
-        }
+        return project;
+    }
+
+    // What is said about a project or group once all its entries are read.
+    void FinishProject(const TProjectState& project, bool topLevel) {
         if (!project.MacroNames.empty())
             FResult.Findings
-                .Add(fcFile, fsInfo, projectFile, 0, "project", MacroMessage(project.MacroNames))
+                .Add(fcFile, fsInfo, project.File, 0, "project", MacroMessage(project.MacroNames))
                 .Rule = TRule::ProjectEntryWithMacro;
         if (project.Entries > 0)
             return;
-        const std::string message = "No project entries found in " + ExtractFileName(projectFile);
-        FResult.Findings.Add(fcFile, fsError, projectFile, 0, "project", message).Rule =
+        const std::string message = "No project entries found in " + ExtractFileName(project.File);
+        FResult.Findings.Add(fcFile, fsError, project.File, 0, "project", message).Rule =
             TRule::NoProjectEntries;
         if (topLevel)
             FResult.NoEntries = message;
@@ -193,6 +220,7 @@ private:
         }
         if (mainSource.empty())
             return;
+        FResult.ListingFiles.push_back(mainSource);
         const std::optional<std::string> text = ReadListedFile(project, mainSource);
         if (!text)
             return;
@@ -220,23 +248,67 @@ private:
         }
     }
 
-    void ReadGroup(TProjectState& group, const TProjectEntries& entries) {
-        for (const std::string& target : entries.TargetsWithoutProject) {
+    // A group and the groups it lists, depth first, on a stack of their own: a chain of groups
+    // each listing the next may be as long as files allow, and would overflow the call stack.
+    void ReadGroups(const std::string& groupFile, TProjectEntries entries, bool topLevel) {
+        std::vector<TOpenGroup> open;
+        OpenGroup(open, groupFile, std::move(entries));
+        while (!open.empty()) {
+            TOpenGroup& group = open.back();
+            if (group.Next == group.Entries.Projects.size()) {
+                FinishProject(group.State, topLevel && open.size() == 1);
+                open.pop_back();
+                continue;
+            }
+            const TListedName& member = group.Entries.Projects[group.Next++];
+            ++group.State.Entries;
+            if (IsDelphiProject(member.Name))
+                continue;
+            const std::string full =
+                Resolve(group.State, member, "Project listed in group not found: ");
+            if (full.empty() || FReadProjects.contains(full))
+                continue;
+            // Only the opened file itself stops the collection when it cannot be read.
+            const std::optional<std::string> text = ReadListedFile(group.State, full);
+            if (!text)
+                continue;
+            std::optional<TProjectEntries> memberEntries = ReadEntries(full, *text);
+            if (!memberEntries)
+                continue;
+            if (memberEntries->Format != TProjectFormat::Group) {
+                TProjectState project = StateOf(full, *memberEntries);
+                ++FResult.ProjectsRead;
+                ReadProject(project, *memberEntries);
+                FinishProject(project, false);
+            } else if (open.size() >= DeepestGroup) {
+                ReportTooDeep(open, full);
+            } else {
+                OpenGroup(open, full, std::move(*memberEntries));
+            }
+        }
+    }
+
+    void OpenGroup(std::vector<TOpenGroup>& open, const std::string& groupFile,
+                   TProjectEntries entries) {
+        open.push_back({StateOf(groupFile, entries), std::move(entries), 0});
+        TProjectState& group = open.back().State;
+        for (const std::string& target : open.back().Entries.TargetsWithoutProject) {
             ++group.Entries;
             ReportMissing(group, "Project listed in group not found: " + target +
                                      " (no rule names its project file)");
         }
-        for (const TListedName& member : entries.Projects) {
-            ++group.Entries;
-            if (IsDelphiProject(member.Name))
-                continue;
-            const std::string full = Resolve(group, member, "Project listed in group not found: ");
-            if (full.empty() || FReadProjects.contains(full))
-                continue;
-            // Only the opened file itself stops the collection when it cannot be read.
-            if (const std::optional<std::string> text = ReadListedFile(group, full))
-                ReadProjectFile(full, *text, false);
-        }
+    }
+
+    void ReportTooDeep(std::vector<TOpenGroup>& open, const std::string& groupFile) {
+        std::string chain;
+        for (const TOpenGroup& group : open)
+            chain += ExtractFileName(group.State.File) + " > ";
+        chain += ExtractFileName(groupFile);
+        FResult.Findings
+            .Add(fcFile, fsError, open.back().State.File, 0, "project",
+                 "Groups nested deeper than " + std::to_string(DeepestGroup) +
+                     " levels, not read: " + chain)
+            .Rule = TRule::ProjectNotRead;
     }
 
     // The full path of an existing file that a listed name names; "" (and a finding, or a note

@@ -17,6 +17,8 @@ struct TCollectOptions {
 struct TCollection {
     // Full paths, each once, in the order found.
     std::vector<std::string> Files;
+    // The project and group files and main sources read for their entries.
+    std::vector<std::string> ListingFiles;
     // Project entries that name no existing file, names not checked, projects without entries.
     TFindingList Findings;
     // Whether the path is a project group, and how many of its projects were read.

@@ -244,31 +244,67 @@ TFormIndex TFormIndex::Build(const std::vector<std::string>& forms,
 void TFormIndex::Add(const std::string& file, const TFormHeader& header) {
     if (!header.Found)
         return;
-    FFilesByClass[AsciiLower(header.ClassName)].push_back(file);
+    FFormsByClass[AsciiLower(header.ClassName)].push_back({file, Folders(file)});
     ++FCount;
+    const std::lock_guard lock(FNearest->Mutex);
+    FNearest->ByClassAndFolder.clear();
 }
 
 std::string TFormIndex::FormOfClass(std::string_view className, const std::string& from) const {
-    const auto it = FFilesByClass.find(AsciiLower(className));
-    if (it == FFilesByClass.end())
+    std::string key = AsciiLower(className);
+    const auto forms = FFormsByClass.find(key);
+    if (forms == FFormsByClass.end())
         return "";
-    const std::vector<std::string> near = Folders(from);
-    std::string best;
-    size_t bestShared = 0;
-    bool tie = false;
-    for (const std::string& file : it->second) {
-        if (file == from)
-            continue;
-        const size_t shared = SharedFolders(Folders(file), near);
-        if (best.empty() || shared > bestShared) {
-            best = file;
-            bestShared = shared;
-            tie = false;
-        } else if (shared == bestShared && file != best) {
-            tie = true;
+    const std::string folder = ExtractFileDir(from);
+    key += '\n' + folder;
+    TNearest nearest;
+    {
+        const std::lock_guard lock(FNearest->Mutex);
+        const auto cached = FNearest->ByClassAndFolder.find(key);
+        if (cached != FNearest->ByClassAndFolder.end())
+            nearest = cached->second;
+    }
+    if (nearest.Levels[0].empty()) {
+        nearest = NearestTo(forms->second, folder);
+        const std::lock_guard lock(FNearest->Mutex);
+        FNearest->ByClassAndFolder.emplace(std::move(key), nearest);
+    }
+    for (const std::vector<std::string>& level : nearest.Levels) {
+        std::vector<std::string> others;
+        std::ranges::copy_if(level, std::back_inserter(others),
+                             [&](const std::string& file) { return file != from; });
+        if (!others.empty())
+            return others.size() == 1 ? others.front() : "";
+    }
+    return "";
+}
+
+TFormIndex::TNearest TFormIndex::NearestTo(const std::vector<TIndexedForm>& forms,
+                                           const std::string& folder) const {
+    const std::vector<std::string> near = SplitString(folder, '/');
+    TNearest nearest;
+    size_t shared[2] = {0, 0};
+    auto addTo = [&](std::vector<std::string>& level, const std::string& file) {
+        if (level.size() < 3 && std::ranges::find(level, file) == level.end())
+            level.push_back(file);
+    };
+    for (const TIndexedForm& form : forms) {
+        const size_t count = SharedFolders(form.Folders, near);
+        if (nearest.Levels[0].empty() || count > shared[0]) {
+            nearest.Levels[1] = std::move(nearest.Levels[0]);
+            shared[1] = shared[0];
+            nearest.Levels[0] = {form.File};
+            shared[0] = count;
+        } else if (count == shared[0]) {
+            addTo(nearest.Levels[0], form.File);
+        } else if (nearest.Levels[1].empty() || count > shared[1]) {
+            nearest.Levels[1] = {form.File};
+            shared[1] = count;
+        } else if (count == shared[1]) {
+            addTo(nearest.Levels[1], form.File);
         }
     }
-    return tie ? "" : best;
+    return nearest;
 }
 
 const TFormIndex& TLazyFormIndex::Get() {
@@ -276,24 +312,40 @@ const TFormIndex& TLazyFormIndex::Get() {
     return FIndex;
 }
 
-std::string DeclaredAncestorClass(const std::string& formFile, std::string_view className) {
+std::vector<std::string> TUnitFolders::UnitsOf(const std::string& formFile) {
     namespace fs = std::filesystem;
     const std::string folder =
         formFile.find('/') == std::string::npos ? "." : ExtractFileDir(formFile);
+    std::shared_ptr<const TUnitsByStem> units;
+    {
+        const std::lock_guard lock(FMutex);
+        std::shared_ptr<const TUnitsByStem>& listed = FFolders[folder];
+        if (!listed) {
+            auto byStem = std::make_shared<TUnitsByStem>();
+            std::error_code error;
+            for (fs::directory_iterator it(folder.empty() ? "/" : folder, error), end;
+                 !error && it != end; it.increment(error)) {
+                const std::string name = it->path().filename().string();
+                const std::string ext = AsciiLower(ExtractFileExt(name));
+                if (ext == ".h" || ext == ".hpp" || ext == ".pas")
+                    (*byStem)[AsciiLower(name.substr(0, name.size() - ext.size()))].push_back(
+                        IncludeTrailingSlash(folder) + name);
+            }
+            for (auto& [stem, names] : *byStem)
+                std::sort(names.begin(), names.end());
+            listed = std::move(byStem);
+        }
+        units = listed;
+    }
     std::string stem = ExtractFileName(formFile);
     stem.resize(stem.size() - ExtractFileExt(stem).size());
-    std::vector<std::string> units;
-    std::error_code error;
-    for (fs::directory_iterator it(folder.empty() ? "/" : folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        const std::string ext = AsciiLower(ExtractFileExt(name));
-        if ((ext == ".h" || ext == ".hpp" || ext == ".pas") &&
-            SameTextAscii(std::string_view(name).substr(0, name.size() - ext.size()), stem))
-            units.push_back(IncludeTrailingSlash(folder) + name);
-    }
-    std::sort(units.begin(), units.end());
-    for (const std::string& unit : units) {
+    const auto found = units->find(AsciiLower(stem));
+    return found == units->end() ? std::vector<std::string>() : found->second;
+}
+
+std::string DeclaredAncestorClass(const std::string& formFile, std::string_view className,
+                                  TUnitFolders& units) {
+    for (const std::string& unit : units.UnitsOf(formFile)) {
         try {
             const bool pascal = AsciiLower(ExtractFileExt(unit)) == ".pas";
             std::string base = BaseClassIn(ReadWholeFile(unit), className, pascal);
@@ -305,15 +357,20 @@ std::string DeclaredAncestorClass(const std::string& formFile, std::string_view 
     return "";
 }
 
+std::string DeclaredAncestorClass(const std::string& formFile, std::string_view className) {
+    TUnitFolders units;
+    return DeclaredAncestorClass(formFile, className, units);
+}
+
 TAncestorLoader::TAncestorLoader(TLazyFormIndex& forms, const std::string& formFile,
                                  std::string fallbackCodepage)
     : FForms(forms), FCodepage(std::move(fallbackCodepage)), FFiles{formFile}, FLoading{formFile} {}
 
 const TDfmObject* TAncestorLoader::AncestorOf(const TDfmObject& node) {
     const std::string& current = FFiles.back();
-    const std::string className = node.Kind == dokInline
-                                      ? std::string(node.ClassName)
-                                      : DeclaredAncestorClass(current, node.ClassName);
+    const std::string className =
+        node.Kind == dokInline ? std::string(node.ClassName)
+                               : DeclaredAncestorClass(current, node.ClassName, FForms.Units());
     if (className.empty())
         return nullptr;
     const std::string file = FForms.Get().FormOfClass(className, current);

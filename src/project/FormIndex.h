@@ -38,12 +38,45 @@ public:
     // The form file whose top-level class is className (ASCII case ignored), other than from.
     // Of several, the one whose folder shares the most leading folders with that of from; ""
     // when there is none, or when the nearest are equally near (a guess would be no better).
+    // The forms of one folder share the answer's work: many frames of one class cost the
+    // class's forms once per folder, not once per frame. Safe to call from several threads.
     std::string FormOfClass(std::string_view className, const std::string& from) const;
     size_t Count() const { return FCount; }
 
 private:
-    std::unordered_map<std::string, std::vector<std::string>> FFilesByClass; // lower-case class
+    struct TIndexedForm {
+        std::string File;
+        std::vector<std::string> Folders;
+    };
+    // The forms of a class nearest to one folder: the two nearest levels, each with up to three
+    // files, which answers for any form of the folder, since it leaves out only itself.
+    struct TNearest {
+        std::vector<std::string> Levels[2];
+    };
+    struct TNearestCache {
+        std::mutex Mutex;
+        std::unordered_map<std::string, TNearest> ByClassAndFolder;
+    };
+
+    TNearest NearestTo(const std::vector<TIndexedForm>& forms, const std::string& folder) const;
+
+    std::unordered_map<std::string, std::vector<TIndexedForm>> FFormsByClass; // lower-case class
     size_t FCount = 0;
+    std::shared_ptr<TNearestCache> FNearest = std::make_shared<TNearestCache>();
+};
+
+// The units (.h, .hpp, .pas) of the forms' folders, each folder listed once, by whichever
+// thread asks first: a folder of many inherited forms is not listed again for each.
+class TUnitFolders {
+public:
+    // The units beside formFile with its name (letter case ignored), sorted.
+    std::vector<std::string> UnitsOf(const std::string& formFile);
+
+private:
+    using TUnitsByStem = std::unordered_map<std::string, std::vector<std::string>>;
+
+    std::mutex FMutex;
+    std::unordered_map<std::string, std::shared_ptr<const TUnitsByStem>> FFolders;
 };
 
 // An index built when it is first needed, once, by whichever thread asks first.
@@ -51,16 +84,22 @@ class TLazyFormIndex {
 public:
     explicit TLazyFormIndex(std::function<TFormIndex()> build) : FBuild(std::move(build)) {}
     const TFormIndex& Get();
+    // The units of the forms' folders, for the ancestors' classes.
+    TUnitFolders& Units() { return FUnits; }
 
 private:
     std::once_flag FOnce;
     std::function<TFormIndex()> FBuild;
     TFormIndex FIndex;
+    TUnitFolders FUnits;
 };
 
 // The class that className derives from, as declared in the form's unit beside it (same name,
 // extension .h, .hpp or .pas, letter case ignored): "class TForm2 : public TForm1" or
-// "TForm2 = class(TForm1)". "" when there is no such unit or declaration.
+// "TForm2 = class(TForm1)". "" when there is no such unit or declaration. Without units, the
+// folder is listed anew.
+std::string DeclaredAncestorClass(const std::string& formFile, std::string_view className,
+                                  TUnitFolders& units);
 std::string DeclaredAncestorClass(const std::string& formFile, std::string_view className);
 
 // Gives MergeAncestors the ancestors of one form file: frames by the class of the inline object,

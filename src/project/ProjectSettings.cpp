@@ -6,6 +6,7 @@
 #include "core/TextUtil.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <span>
 
@@ -68,10 +69,12 @@ public:
     explicit TProjectLoader(TProjectSettings& project) : FProject(project) {}
 
     void ReadSettingsFile() {
+        if (!StaysInProjectFolder(FProject.SettingsFile))
+            return;
         TJson root;
         std::string problem;
         try {
-            problem = ParseSettingsText(ReadWholeFile(FProject.SettingsFile), root);
+            problem = ParseSettingsText(ReadJsonFile(FProject.SettingsFile), root);
         } catch (const EInOutError& error) {
             problem = error.what();
         }
@@ -88,6 +91,8 @@ public:
     }
 
     void ReadWordsFile(const std::string& fallbackCodepage) {
+        if (!StaysInProjectFolder(FProject.WordsFile))
+            return;
         try {
             for (const std::string& line :
                  SplitString(ReadTextFile(FProject.WordsFile, fallbackCodepage), '\n')) {
@@ -101,6 +106,18 @@ public:
     }
 
 private:
+    // A link may lead to any file the user can read, whose words would then be printed; one
+    // that stays in the project's folder is the project's own.
+    bool StaysInProjectFolder(const std::string& file) {
+        if (!IsSymbolicLink(file))
+            return true;
+        const std::string target = RealPath(file);
+        if (!target.empty() && target.starts_with(IncludeTrailingSlash(RealPath(FProject.Folder))))
+            return true;
+        NotRead(file, "it is a symbolic link leading out of the project's folder");
+        return false;
+    }
+
     void TakeSection(const std::string& section, const TJson& value) {
         TJson taken = TJson::object();
         for (const auto& [key, member] : value.items()) {
@@ -160,6 +177,18 @@ std::string ProjectCodepage(const TProjectSettings& project, const std::string& 
                                                                : fallback;
 }
 
+// A repository's settings are its own: none above it belongs to it. A worktree holds a ".git"
+// file instead of the folder.
+bool IsRepositoryRoot(const std::string& folder) {
+    return PathExists(folder + ".git");
+}
+
+// With "/" at the end; "" when there is no home folder.
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home && *home == '/' ? IncludeTrailingSlash(ExpandPath(home)) : std::string();
+}
+
 bool HoldsProjectFile(const std::string& folder) {
     return FileExists(folder + ProjectSettingsName) || FileExists(folder + ProjectWordsName);
 }
@@ -173,11 +202,14 @@ std::string TProjectSettings::FileNames() const {
 
 std::string FindProjectFolder(const std::string& checkedPath) {
     std::string folder = DirExists(checkedPath) ? checkedPath : ExtractFileDir(checkedPath);
-    while (!folder.empty()) {
+    const std::string home = HomeFolder();
+    // Anyone may drop a file into a folder that others can write to (a shared /tmp, a build
+    // area), and it would silence everyone's checks below it: the search stops there.
+    while (!folder.empty() && IsTrustedFolder(folder)) {
         const std::string withSlash = IncludeTrailingSlash(folder);
         if (HoldsProjectFile(withSlash))
             return withSlash;
-        if (folder == "/")
+        if (folder == "/" || IsRepositoryRoot(withSlash) || withSlash == home)
             break;
         folder = ExtractFileDir(folder);
     }

@@ -35,7 +35,9 @@ struct TProjectSettings {
 };
 
 // The checked path's folder, or the nearest folder above it, that holds either file; "" when no
-// folder up to the root does. checkedPath is a full name (see ExpandPath).
+// folder does up to the repository's root (the folder holding ".git"), the home folder or the
+// root, whichever comes first. The search stops below a folder that is not the user's or the
+// administrator's, or that others may write to. checkedPath is a full name (see ExpandPath).
 std::string FindProjectFolder(const std::string& checkedPath);
 
 // Never fails: what cannot be read becomes a finding, and the run goes on without it. The word

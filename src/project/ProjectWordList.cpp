@@ -3,6 +3,7 @@
 #include "core/FileUtil.h"
 #include "core/MRU.h"
 #include "core/Settings.h"
+#include "core/TextFile.h"
 #include "core/TextUtil.h"
 #include "core/WordSet.h"
 
@@ -20,7 +21,7 @@ TJson ReadWholeObject(const std::string& fileName) {
                                      "yourself");
     if (!PathExists(fileName))
         return TJson::object();
-    const std::string text = ReadWholeFile(fileName);
+    const std::string text = ReadJsonFile(fileName);
     bool tooDeep = false;
     TJson root;
     try {

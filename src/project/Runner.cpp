@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/TextFile.h"
 #include "core/TextUtil.h"
+#include "core/ThreadStart.h"
 #include "dfm/DfmParser.h"
 #include "project/FormIndex.h"
 #include "spelling/SpellingCheck.h"
@@ -51,8 +52,14 @@ public:
           FForms(forms), FWindow(64 * static_cast<size_t>(jobs)), FReports(FIndexes.size()),
           FDone(FIndexes.size(), false) {
         for (int i = 1; i < jobs; ++i)
-            FWorkers.emplace_back([this] { Work(); });
+            if (!TryStartThread(FWorkers, [this] { Work(); })) {
+                FRefused = true;
+                break;
+            }
     }
+
+    // Whether the system refused a thread asked for: the files were checked by fewer.
+    bool Refused() const { return FRefused; }
 
     ~TParallelRun() {
         {
@@ -124,6 +131,7 @@ private:
         TFileReport report;
         report.Index = static_cast<int>(index);
         report.Kind = FRunner.KindOf(FFiles[index]);
+        report.Cancel = FCancel;
         // After a cancel nothing more is reported, so nothing more is worth checking.
         if (report.Kind != TFileKind::Ignored && !IsCancelled(FCancel))
             FRunner.CheckFile(FFiles[index], report, FForms);
@@ -145,6 +153,7 @@ private:
     size_t FTaken = 0;
     bool FCallerWaits = false;
     bool FStopping = false;
+    bool FRefused = false;
     std::vector<std::thread> FWorkers;
 };
 
@@ -175,6 +184,8 @@ std::vector<std::string> TRunTotals::SpellingLines() const {
 
 std::vector<std::string> TRunTotals::LogLines() const {
     std::vector<std::string> lines = SpellingLines();
+    if (FewerThreads)
+        lines.push_back("Fewer threads than asked for: the system refused to start more");
     lines.push_back(
         Format("Files: %d (%d DFM, %d source, %d ignored)", Files, Forms, Sources, Ignored));
     if (Cancelled)
@@ -248,6 +259,7 @@ void TCheckRunner::Survey(const std::vector<std::string>& files, int jobs,
             FTexts[index] = std::move(text);
     });
     work.Run(slots);
+    FThreadRefused = FThreadRefused || work.Refused();
     for (TFileCheck* check : FSurveying)
         check->EndSurvey();
 }
@@ -292,6 +304,7 @@ std::optional<std::string> TCheckRunner::TakeText(int index) const {
 TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
                              const TRunEvents& events, const std::atomic<bool>* cancel) {
     PrepareChecks(files, events);
+    FThreadRefused = false;
     if (!FSurveying.empty())
         Survey(files, std::max(1, jobs), cancel);
     TRunTotals totals;
@@ -318,6 +331,7 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
             TFileReport fileReport;
             fileReport.Index = static_cast<int>(i);
             fileReport.Kind = KindOf(files[i]);
+            fileReport.Cancel = cancel;
             if (fileReport.Kind != TFileKind::Ignored && !IsCancelled(cancel))
                 CheckFile(files[i], fileReport, forms);
             if (!report(fileReport))
@@ -343,7 +357,9 @@ TRunTotals TCheckRunner::Run(const std::vector<std::string>& files, int jobs,
             if (!report(fileReport))
                 break;
         }
+        FThreadRefused = FThreadRefused || parallel.Refused();
     }
+    totals.FewerThreads = FThreadRefused;
     FTexts.clear();
     if (totals.Spelled)
         totals.VocabularyWords = FSpelling->VocabularyWords();
@@ -360,7 +376,7 @@ void TCheckRunner::CheckFile(const std::string& file, TFileReport& report,
             CheckSource(file, std::move(text), report);
     } catch (const std::exception& e) {
         report.Findings
-            .Add(fcFile, fsError, file, 0, "file", std::string("Cannot check file: ") + e.what())
+            .Add(fcFile, fsError, file, 0, "file", "Cannot check file: " + ExceptionText(e))
             .Rule = TRule::FileNotRead;
     }
 }

@@ -29,6 +29,8 @@ struct TRunTotals {
     int Sources = 0;
     int Ignored = 0;
     bool Cancelled = false;
+    // Whether the system refused a thread that -j asked for; the run then used fewer.
+    bool FewerThreads = false;
     // Whether the run spelled; then the words of its project vocabulary (-1: none was built),
     // and the comments it left unspelled for being in another language.
     bool Spelled = false;
@@ -38,8 +40,8 @@ struct TRunTotals {
     // After a run that spelled, "Project vocabulary: N words" (when it was built) and, when
     // there were any, "Comments in another language, not spelled: N".
     std::vector<std::string> SpellingLines() const;
-    // The spelling lines, then "Files: N (N DFM, N source, N ignored)", then "Cancelled" after
-    // a cancel.
+    // The spelling lines, a line when the system refused threads, then "Files: N (N DFM, N
+    // source, N ignored)", then "Cancelled" after a cancel.
     std::vector<std::string> LogLines() const;
 };
 
@@ -115,6 +117,8 @@ private:
     // The decoded texts of the run's files that the survey read, by position in the list; each
     // is taken by the check of its file.
     mutable std::vector<std::optional<std::string>> FTexts;
+    // Whether the system refused a thread during the run.
+    bool FThreadRefused = false;
 };
 
 // The number of threads a run uses when none is asked for: one per processor.

@@ -1,6 +1,7 @@
 #include "spelling/DictionaryCompiler.h"
 
 #include "core/FileUtil.h"
+#include "core/ThreadStart.h"
 #include "spelling/DictionarySource.h"
 #include "spelling/HunspellApi.h"
 #include "spelling/WordFormFile.h"
@@ -30,7 +31,8 @@ std::vector<std::string> AcceptedOf(const std::vector<std::string>& candidates,
     };
     std::vector<std::thread> workers;
     for (size_t part = 1; part < threads; ++part)
-        workers.emplace_back(work, part);
+        if (!TryStartThread(workers, [&work, part] { work(part); }))
+            work(part);
     work(0);
     for (std::thread& worker : workers)
         worker.join();

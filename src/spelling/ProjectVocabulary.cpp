@@ -1,6 +1,7 @@
 #include "spelling/ProjectVocabulary.h"
 
 #include "core/TextUtil.h"
+#include "core/ThreadStart.h"
 #include "spelling/SourceFragments.h"
 #include "spelling/Words.h"
 
@@ -113,17 +114,17 @@ TProjectVocabulary TProjectVocabulary::FromCounts(std::vector<TIdentifierCounts>
             counts[i].TakeCommentWords();
         }
     };
-    std::thread commentWords;
-    if (counts.size() > 1)
-        commentWords = std::thread(mergeCommentWords);
+    std::vector<std::thread> commentWords;
+    if (counts.size() > 1 && !TryStartThread(commentWords, mergeCommentWords))
+        mergeCommentWords();
     for (size_t i = 1; i < counts.size(); ++i) {
         all.MergeIdentifiers(counts[i]);
         counts[i].TakeCounts();
     }
     vocabulary.FIdentifiers = all.TakeCounts();
     vocabulary.AddParts();
-    if (commentWords.joinable())
-        commentWords.join();
+    for (std::thread& thread : commentWords)
+        thread.join();
     vocabulary.FCommentWords = all.TakeCommentWords();
     return vocabulary;
 }

@@ -47,16 +47,57 @@ TPropertyPatterns::TPropertyPatterns(const std::vector<std::string>& patterns) {
     for (const std::string& pattern : patterns) {
         const std::string trimmed = TrimControl(pattern);
         if (!trimmed.empty())
-            FPatterns.push_back(AsciiLower(trimmed));
+            Add(AsciiLower(trimmed));
     }
 }
 
+void TPropertyPatterns::Add(std::string pattern) {
+    const size_t firstStar = pattern.find('*');
+    if (firstStar == std::string::npos) {
+        FExact.insert(std::move(pattern));
+        return;
+    }
+    const size_t afterLastStar = pattern.rfind('*') + 1;
+    TPrefixGroup& group = FStarred[pattern.substr(0, firstStar)];
+    if (std::ranges::find(FPrefixLengths, firstStar) == FPrefixLengths.end())
+        FPrefixLengths.push_back(firstStar);
+    const size_t suffixLength = pattern.size() - afterLastStar;
+    if (std::ranges::find(group.SuffixLengths, suffixLength) == group.SuffixLengths.end())
+        group.SuffixLengths.push_back(suffixLength);
+    group.BySuffix[pattern.substr(afterLastStar)].push_back(std::move(pattern));
+}
+
 bool TPropertyPatterns::Matches(std::string_view path) const {
-    if (FPatterns.empty())
+    if (Empty())
         return false;
     const std::string lower = AsciiLower(path);
-    return std::ranges::any_of(
-        FPatterns, [&](const std::string& pattern) { return MatchesPattern(pattern, lower); });
+    if (FExact.contains(lower))
+        return true;
+    for (const size_t length : FPrefixLengths) {
+        if (length > lower.size())
+            continue;
+        const auto group = FStarred.find(lower.substr(0, length));
+        if (group != FStarred.end() && MatchesGroup(group->second, length, lower))
+            return true;
+    }
+    return false;
+}
+
+// Only the patterns whose fixed start and end both fit the path are tried; one with a single
+// star matches whatever stands between them.
+bool TPropertyPatterns::MatchesGroup(const TPrefixGroup& group, size_t prefixLength,
+                                     const std::string& path) const {
+    for (const size_t length : group.SuffixLengths) {
+        if (prefixLength + length > path.size())
+            continue;
+        const auto patterns = group.BySuffix.find(path.substr(path.size() - length));
+        if (patterns == group.BySuffix.end())
+            continue;
+        for (const std::string& pattern : patterns->second)
+            if (pattern.size() == prefixLength + length + 1 || MatchesPattern(pattern, path))
+                return true;
+    }
+    return false;
 }
 
 std::string PropertyPatternProblem(std::string_view entry) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 // Code sets captions too: "Video So&und" is "Video Sound", while "Save && quit" keeps its
@@ -35,14 +36,27 @@ size_t OffsetWithAcceleratorsInWords(std::string_view text, size_t offset) {
     return text.size();
 }
 
-// Places a word of a source fragment: raw is the fragment as the source writes it, on line. A
+// Places the words of a source fragment: raw is the fragment as the source writes it, on line. A
 // literal continued with a backslash keeps the line it starts on, and a word on a later line
-// takes the column where the literal's text starts.
-TTextPlace SourcePlace(std::string_view source, std::string_view raw, int64_t line, size_t offset) {
-    const auto start = static_cast<size_t>(raw.data() - source.data());
-    const bool sameLine = raw.substr(0, offset).find('\n') == std::string_view::npos;
-    return {line, ColumnAt(source, sameLine ? start + offset : start)};
-}
+// takes the column where the literal's text starts. A comment line may hold thousands of
+// unknown words, asked in the order they stand: each costs the way from the one before.
+class TSourcePlacer {
+public:
+    TSourcePlacer(std::string_view source, std::string_view raw, int64_t line)
+        : FColumns(source), FStart(static_cast<size_t>(raw.data() - source.data())),
+          FFirstLineEnd(raw.find('\n')), FLine(line) {}
+
+    TTextPlace Place(size_t offset) {
+        const bool sameLine = FFirstLineEnd == std::string_view::npos || offset <= FFirstLineEnd;
+        return {FLine, FColumns.ColumnAt(sameLine ? FStart + offset : FStart)};
+    }
+
+private:
+    TColumnCounter FColumns;
+    size_t FStart;
+    size_t FFirstLineEnd;
+    int64_t FLine;
+};
 // Lines a version control system writes into a file: keyword expansions ($Id: ... $,
 // $Log: ... $) and the revision lines of a log ("Revision 1.23  1996/09/27 23:40:07  user").
 bool IsVersionControlLine(std::string_view text) {
@@ -133,9 +147,9 @@ private:
         std::string shown = WithoutAcceleratorsInWords(text);
         if (IsVersionControlLine(text) || IsMachineToken(shown))
             return;
-        auto placeOf = [&](size_t offset) {
-            return SourcePlace(
-                FSource, raw, line,
+        auto placer = std::make_shared<TSourcePlacer>(FSource, raw, line);
+        auto placeOf = [placer, &raw, &text](size_t offset) {
+            return placer->Place(
                 OffsetBeforeStripping(raw, OffsetWithAcceleratorsInWords(text, offset)));
         };
         FEvents.OnText({"string literal", std::move(shown), TRule::UnknownWordInString, placeOf},
@@ -169,9 +183,8 @@ private:
             ++FResult.OtherLanguageComments;
         } else {
             for (const TCommentLine& comment : FComment) {
-                auto placeOf = [&](size_t offset) {
-                    return SourcePlace(FSource, comment.Raw, comment.Line, offset);
-                };
+                auto placer = std::make_shared<TSourcePlacer>(FSource, comment.Raw, comment.Line);
+                auto placeOf = [placer](size_t offset) { return placer->Place(offset); };
                 FEvents.OnText({"comment", comment.Text, TRule::UnknownWordInComment, placeOf},
                                FFileWords);
             }

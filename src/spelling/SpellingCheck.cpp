@@ -6,6 +6,7 @@
 #include "spelling/SourceTexts.h"
 
 #include <algorithm>
+#include <new>
 
 TSpellingCheck::TSpellingCheck(TTextSpellingOptions options, TDictionaryOptions dictionaries,
                                std::shared_ptr<TLexiconCache> lexicons)
@@ -24,7 +25,17 @@ bool TSpellingCheck::Prepare(const TFileCounts& files, TFindingList& runFindings
         (files.Sources == 0 || !FOptions.SpellsSources()))
         return false;
     bool reused = false;
-    FLexicon = FLexicons->Get(FDictionaries, reused);
+    try {
+        FLexicon = FLexicons->Get(FDictionaries, reused);
+    } catch (const std::bad_alloc&) {
+        // What was loaded is freed again: the run goes on with the other checks.
+        runFindings
+            .Add(fcFile, fsError, "", 0, "dictionary",
+                 "Dictionaries " + JoinStrings(FDictionaries.Languages, ", ") +
+                     " not loaded: out of memory while loading them from " + FDictionaries.Folder)
+            .Rule = TRule::DictionaryProblem;
+        return false;
+    }
     if (reused)
         LogLine("Dictionaries: already loaded");
     else
@@ -69,7 +80,9 @@ void TSpellingCheck::CheckForm(const std::string& file, const TDfmObject& root,
     ForEachFormText(
         root, text, FOptions,
         [&](const std::string& context, const std::string& formText, const TPlaceOfWord& placeOf) {
-            SpellText(file, placeOf, context, formText, TRule::UnknownWordInForm, outcome.Findings);
+            if (!outcome.Cancelled())
+                SpellText(file, placeOf, context, formText, TRule::UnknownWordInForm,
+                          outcome.Findings);
         });
 }
 
@@ -81,6 +94,8 @@ void TSpellingCheck::CheckSource(const std::string& file, std::string_view text,
     scan.SkipCodeLikeComments = FOptions.SkipCodeLikeComments;
     TSourceTextEvents events;
     events.OnText = [&](const TSourceText& source, const TWordSet& fileWords) {
+        if (outcome.Cancelled())
+            return;
         SpellText(file, source.PlaceOf, source.Context, source.Text, source.Rule, outcome.Findings,
                   &fileWords);
     };
@@ -137,7 +152,7 @@ void TSpellingCheck::SpellText(const std::string& fileName, const TPlaceOfWord& 
         const TTextPlace place = placeOf(offset);
         TFinding& f =
             findings.Add(fcSpelling, likely || FOptions.ReportAllUnknown ? fsWarning : fsInfo,
-                         fileName, place.Line, context, "Unknown word \"" + word + "\"");
+                         fileName, place.Line, context, "Unknown word \"" + ShownText(word) + "\"");
         f.Column = place.Column;
         f.Word = word;
         f.Rule = rule;

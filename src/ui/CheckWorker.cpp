@@ -1,6 +1,7 @@
 #include "ui/CheckWorker.h"
 
 #include "core/FileUtil.h"
+#include "core/PrintableText.h"
 
 #include <QThread>
 #include <QTimer>
@@ -108,7 +109,7 @@ TCheckOutcome TCheckWorker::RunJob(const TCheckJob& job) {
             OnGuiThread([this, kind, piece] { emit FindingsArrived(kind, *piece); });
         }
         OnGuiThread([this, kind, done = outcome.Reported, total,
-                     file = QString::fromStdString(ExtractFileName(lastFile))] {
+                     file = QString::fromStdString(PrintableText(ExtractFileName(lastFile)))] {
             emit Progress(kind, done, total, file);
         });
     };

@@ -4,8 +4,18 @@
 #include "core/PrintableText.h"
 #include "ui/FindingsModel.h"
 
+namespace {
+// A spreadsheet takes a cell starting with one of these for a formula, which a file name or a
+// form text from someone else's repository could make a live one (a HYPERLINK sending data
+// away); a leading quote makes the cell text.
+bool ReadsAsFormula(std::string_view text) {
+    return !text.empty() &&
+           std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+} // namespace
+
 std::string CsvQuote(std::string_view text) {
-    std::string result = "\"";
+    std::string result = ReadsAsFormula(text) ? "\"'" : "\"";
     // A line feed inside quotes is part of the value; other controls would reach whatever
     // shows the file.
     for (char c : PrintableText(text, {.KeepLineFeeds = true})) {

@@ -4,6 +4,7 @@
 #include "core/FileUtil.h"
 #include "core/IgnoredPaths.h"
 #include "core/Log.h"
+#include "core/PrintableText.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"
 #include "core/TextUtil.h"
@@ -553,7 +554,7 @@ std::string TfrmCheckBase::EmptyListText() const {
         break;
     }
     if (FFiles && FFiles->empty())
-        return "No sources or forms found in " + FProjectPath;
+        return "No sources or forms found in " + PrintableText(FProjectPath);
     return CheckEnabled() ? "Press F5 to run the check" : "This check is disabled in Settings.";
 }
 

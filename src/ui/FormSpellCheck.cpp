@@ -1,6 +1,7 @@
 #include "ui/FormSpellCheck.h"
 
 #include "core/FileUtil.h"
+#include "core/PrintableText.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 #include "core/WordSet.h"
@@ -232,7 +233,7 @@ void TfrmSpellCheck::UpdateInfo() {
     const std::string languages = WithProjectSettings(AppSettings, project).spelling.languages;
     std::string text = "Dictionaries: " + languages + " (+ dict/technical.txt, ignore list" +
                        (project.Found() ? " and project word list)" : ")");
-    text += project.Found() ? ". Project settings: " + project.FileNames()
+    text += project.Found() ? ". Project settings: " + PrintableText(project.FileNames())
                             : ". Change in Settings / Spelling.";
     lblInfo->setText(QString::fromStdString(text));
 }

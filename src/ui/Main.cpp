@@ -2,6 +2,7 @@
 
 #include "core/FileUtil.h"
 #include "core/Log.h"
+#include "core/PrintableText.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 #include "project/CheckConfig.h"
@@ -42,7 +43,7 @@ QString ToQt(const std::string& s) {
 
 // Which project settings files are in force, for the status bar.
 std::string ProjectSettingsText(const TProjectSettings& project) {
-    return project.Found() ? "; project settings: " + project.FileNames() : "";
+    return project.Found() ? "; project settings: " + PrintableText(project.FileNames()) : "";
 }
 
 void SetMenuEnabled(QMenu* menu, bool enabled) {
@@ -378,8 +379,9 @@ void TfrmMain::UpdateStatus() {
     const int files = static_cast<int>(FFiles.size());
     statusPanel->setText(ToQt(Format("%d %s in project", files, files == 1 ? "file" : "files") +
                               ProjectSettingsText(FSpellPage->Project())));
-    setWindowTitle(FProjectPath.empty() ? QString("Quillmark")
-                                        : ToQt(ExtractFileName(FProjectPath) + " - Quillmark"));
+    setWindowTitle(FProjectPath.empty()
+                       ? QString("Quillmark")
+                       : ToQt(PrintableText(ExtractFileName(FProjectPath)) + " - Quillmark"));
 }
 
 // The count shown, and the count held when the filter hides some.

@@ -1,6 +1,7 @@
 #include "ui/RecentMenu.h"
 
 #include "core/MRU.h"
+#include "core/PrintableText.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,9 +17,11 @@ void DetachActions(QMenu* menu) {
     }
 }
 
-// A single "&" would mark the next letter as the accelerator and vanish from the caption.
+// A single "&" would mark the next letter as the accelerator and vanish from the caption; a tab
+// would start the shortcut column, and controls and direction overrides would make the path
+// read as another (escaped as in the log).
 QString Caption(const std::string& path) {
-    return QString::fromStdString(path).replace('&', "&&");
+    return QString::fromStdString(PrintableText(path)).replace('&', "&&");
 }
 
 void AddEntry(QMenu* menu, const std::string& path, const TRecentOpenEvent& onOpen) {

@@ -10,6 +10,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether this program, and the executable built with it, run under a sanitizer (GCC and Clang
+// tell it differently).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+constexpr bool Sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool Sanitized = false;
+#endif
+
 // Runs a copy of the real executable in a folder of its own, so each test controls the
 // settings file beside it.
 class CommandLineTest : public ::testing::Test {
@@ -339,6 +349,58 @@ TEST_F(CommandLineTest, ABaselineLetsOnlyNewFindingsThrough) {
                             "Files: 1 (0 DFM, 1 source, 0 ignored); findings: 0 TabOrder, 0 "
                             "spelling, 0 keys, 0 file\n"
                             "Baseline: 0 recorded findings left out, 1 fixed\n");
+}
+
+// Each missing entry is a finding of its own: one recorded must not hide another.
+TEST_F(CommandLineTest, ABaselineOfOneMissingEntryLetsAnotherThrough) {
+    WriteTestFile(Sample("Broken.cbproj"), "<a Include=\"Gone.cpp\"/>");
+    EXPECT_EQ(Check({Sample("Broken.cbproj"), "--write-baseline", "base.json"}).ExitCode, 1);
+    EXPECT_EQ(Check({Sample("Broken.cbproj"), "--baseline", "base.json"}).ExitCode, 0);
+    WriteTestFile(Sample("Broken.cbproj"), "<a Include=\"Gone.cpp\"/><a Include=\"Lost.cpp\"/>");
+    const TProcessResult r = Check({Sample("Broken.cbproj"), "--baseline", "base.json"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stdout.rfind(Sample("Broken.cbproj") +
+                                 "(0): [File/Warning] project: File listed in project not found: "
+                                 "Lost.cpp\n",
+                             0),
+              0u)
+        << r.Stdout;
+}
+
+// Writing the baseline must destroy nothing: no file the run reads, no special file.
+TEST_F(CommandLineTest, ABaselineIsNeverWrittenOverAnInputOrASpecialFile) {
+    ASSERT_EQ(::mkfifo((FDir / "fifo").c_str(), 0600), 0);
+    WriteTestFile(FExe + ".cfg", "{}");
+    const std::string project = ReadTestFile(Sample("Sample.cbproj"));
+    for (const std::string& target :
+         {Sample("Sample.cbproj"), Sample("Main.cpp"), FDir / "fifo", FExe + ".cfg", FDir.Path()}) {
+        const TProcessResult r = Check({Sample("Sample.cbproj"), "--write-baseline", target});
+        EXPECT_EQ(r.ExitCode, 3) << target;
+        EXPECT_EQ(r.Stdout, "") << target;
+        EXPECT_EQ(r.Stderr.rfind("quillmark: baseline not written to " + target + ": ", 0), 0u)
+            << r.Stderr;
+    }
+    EXPECT_EQ(ReadTestFile(Sample("Sample.cbproj")), project);
+    EXPECT_EQ(ReadTestFile(FExe + ".cfg"), "{}");
+    struct stat st {};
+    ASSERT_EQ(::stat((FDir / "fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A system that allows fewer threads than -j asks for (here: too little address space for
+// their stacks) gets a run with fewer, and a line that says so, never an abort.
+TEST_F(CommandLineTest, ThreadsTheSystemRefusesAreDoneWithout) {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the limit";
+    for (int i = 0; i < 300; ++i)
+        WriteTestFile(FDir / ("forms/F" + std::to_string(i) + ".dfm"), "object F: TForm\nend\n");
+    const std::string check = "exec '" + FExe + "' --check forms --tab -j 1000";
+    const TProcessResult one = RunProcess("/bin/sh", {"-c", check + " -j 1"}, FDir.Path());
+    const TProcessResult limited =
+        RunProcess("/bin/sh", {"-c", "ulimit -v 1000000 && " + check}, FDir.Path());
+    EXPECT_EQ(limited.ExitCode, 0) << limited.Stderr;
+    EXPECT_EQ(limited.Stdout,
+              "Fewer threads than asked for: the system refused to start more\n" + one.Stdout);
 }
 
 TEST_F(CommandLineTest, ABrokenBaselineEndsTheRunBeforeItStarts) {

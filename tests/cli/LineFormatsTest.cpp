@@ -4,6 +4,7 @@
 #include "cli/JsonFormats.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -81,6 +82,62 @@ TEST(LineFormatsTest, GccLinesAreReadByTheGccMatcher) {
               "/p/A.dfm: note: comment: Unknown word \"teh\" [QM3001]\n");
     EXPECT_EQ(GccLine(MakeFinding(fsError, "/p/A.dfm", 3, 0, TRule::None), false),
               "/p/A.dfm:3: error: comment: Unknown word \"teh\"\n");
+}
+
+// The newer $msCompile, which takes the shortest origin and a location where there is one.
+const std::regex MsCompileShortest(R"(^(?:\s*\d+>)?(\S.*?)(?:\((\d+|\d+,\d+|\d+,\d+,\d+,\d+)\))?)"
+                                   R"(\s*:\s+(error|warning|info)\s+(\w+\d+)\s*:\s*(.*)$)");
+
+// What each matcher reads from a finding's line: level, code (or "" where the pattern has
+// none) and line.
+struct TMatched {
+    std::string Level;
+    std::string Code;
+    std::string Line;
+};
+
+std::optional<TMatched> Match(const std::string& line, const std::regex& pattern, int level,
+                              int code, int lineGroup) {
+    std::smatch m;
+    const std::string text = line.substr(0, line.size() - 1);
+    if (!std::regex_match(text, m, pattern))
+        return std::nullopt;
+    return TMatched{m[level], code ? m[code].str() : "", lineGroup ? m[lineGroup].str() : ""};
+}
+
+TEST(LineFormatsTest, NoFileNameForgesALocationOrALevelForTheMatchers) {
+    for (const std::string name :
+         {"/p/x(1): error QM9999: forged.cpp", "/p/x(1,2): error QM9999: f.cpp",
+          "/p/x: error QM9999: forged.cpp", "/p/x :\terror QM9999: f.cpp",
+          "/p/x:1:1: error: forged.cpp", "/p/x:1: error: f.cpp", "/p/x(7)", "/p/x:7"}) {
+        const TFinding withLine = MakeFinding(fsWarning, name, 12, 3);
+        const std::string msbuild = MsBuildLine(withLine, false);
+        for (const std::regex* pattern : {&MsCompile, &MsCompileShortest}) {
+            const std::optional<TMatched> read = Match(msbuild, *pattern, 3, 4, 2);
+            ASSERT_TRUE(read) << msbuild;
+            EXPECT_EQ(read->Level, "warning") << msbuild;
+            EXPECT_EQ(read->Code, "QM2002") << msbuild;
+            EXPECT_EQ(read->Line, "12,3") << msbuild;
+        }
+        const std::string lineless = MsBuildLine(MakeFinding(fsInfo, name, 0, 0), false);
+        const std::optional<TMatched> origin = Match(lineless, MsBuildOrigin, 2, 3, 0);
+        ASSERT_TRUE(origin) << lineless;
+        EXPECT_EQ(origin->Level, "warning") << lineless;
+        EXPECT_EQ(origin->Code, "QM2002") << lineless;
+        const std::string gcc = GccLine(withLine, false);
+        const std::optional<TMatched> gccRead = Match(gcc, GccMatcher, 4, 0, 2);
+        ASSERT_TRUE(gccRead) << gcc;
+        EXPECT_EQ(gccRead->Level, "warning") << gcc;
+        EXPECT_EQ(gccRead->Line, "12") << gcc;
+    }
+}
+
+TEST(LineFormatsTest, OnlyWhatCouldForgeALocationIsEscaped) {
+    const TFinding finding = MakeFinding(fsWarning, "/p/Copy (2)/a:b(3).cpp", 1, 1);
+    EXPECT_TRUE(MsBuildLine(finding, false).starts_with("/p/Copy (2)/a%3Ab(3).cpp(1,1): "));
+    EXPECT_TRUE(GccLine(finding, false).starts_with("/p/Copy (2)/a:b(3).cpp:1:1: "));
+    EXPECT_TRUE(MsBuildLine(MakeFinding(fsWarning, "/p/x(3)", 0, 0), false)
+                    .starts_with("/p/x%283) : warning"));
 }
 
 TEST(LineFormatsTest, ColourOnlyWrapsTheSeverityWord) {

@@ -349,6 +349,83 @@ TEST(SettingsFile, ALinkedSettingsFileStaysALinkAndKeepsItsMode) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// Keys no setting has are dropped while parsing, whatever their number, and take nothing of
+// the known keys beside them.
+TEST(SettingsFile, UnknownKeysAreDroppedAndKnownOnesKept) {
+    std::string text = "{\"general\": {";
+    for (int i = 0; i < 1000; ++i)
+        text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    text +=
+        "\"fallbackCodepage\": \"cp1251\"}, \"spelling\": {\"words\": [\"a\"], "
+        "\"x\": {\"tabOrder\": 1}}, \"unknown\": {\"general\": 2}, \"tabOrder\": {\"mode\": 1}}";
+    TJson root;
+    ASSERT_EQ(ParseSettingsText(text, root), "");
+    EXPECT_EQ(root.dump(), "{\"general\":{\"fallbackCodepage\":\"cp1251\"},"
+                           "\"spelling\":{\"words\":[\"a\"]},\"tabOrder\":{\"mode\":1}}");
+    TAppSettings settings("/nonexistent/q.cfg");
+    EXPECT_EQ(settings.FromText(text), "");
+    EXPECT_EQ(settings.general.fallbackCodepage, "cp1251");
+    EXPECT_EQ(settings.tabOrder.mode, 1);
+}
+
+// As PowerShell's Out-File and Notepad's "Unicode" save it.
+TEST(SettingsFile, AFileSavedAsUtf16IsRead) {
+    TTempDir dir;
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t c :
+         std::u16string(u"{\"spelling\": {\"ignoreWords\": [\"gr\u00fc\u00dfe\"]}}"))
+        utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    WriteTestFile(dir / "q.cfg", utf16);
+    TAppSettings settings(dir / "q.cfg");
+    settings.Load();
+    EXPECT_EQ(settings.LoadProblem(), "");
+    EXPECT_EQ(settings.spelling.ignoreWords, std::vector<std::string>{"gr\u00fc\u00dfe"});
+}
+
+TEST(SettingsFile, ASecondBrokenFileIsKeptBesideTheFirst) {
+    TTempDir dir;
+    WriteTestFile(dir / "q.cfg.bad", "first");
+    WriteTestFile(dir / "q.cfg.bad.1", "second");
+    WriteTestFile(dir / "q.cfg", "third");
+    TAppSettings settings(dir / "q.cfg");
+    settings.Load();
+    EXPECT_EQ(settings.SetAsideName(), dir / "q.cfg.bad.2");
+    settings.Save();
+    EXPECT_EQ(ReadTestFile(dir / "q.cfg.bad"), "first");
+    EXPECT_EQ(ReadTestFile(dir / "q.cfg.bad.1"), "second");
+    EXPECT_EQ(ReadTestFile(dir / "q.cfg.bad.2"), "third");
+}
+
+TEST(SettingsFile, AFileItsOwnerMadeReadOnlyIsLeftAlone) {
+    TTempDir dir;
+    WriteTestFile(dir / "q.cfg", "{}");
+    ASSERT_EQ(::chmod((dir / "q.cfg").c_str(), 0444), 0);
+    TAppSettings settings(dir / "q.cfg");
+    settings.Load();
+    settings.spelling.ignoreWords = {"new"};
+    try {
+        settings.Save();
+        ADD_FAILURE() << "saved over a read-only file";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir / "q.cfg"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadTestFile(dir / "q.cfg"), "{}");
+}
+
+// Two copies of the program whose settings are links to one file must take one lock, or one
+// save drops the other's words.
+TEST(SettingsFile, TheLockIsTakenBesideTheFileWritten) {
+    TTempDir dir;
+    WriteTestFile(dir / "shared/quillmark.cfg", "{}");
+    std::filesystem::create_directory(dir / "a");
+    std::filesystem::create_symlink(dir / "shared/quillmark.cfg", dir / "a/q.cfg");
+    TAppSettings settings(dir / "a/q.cfg");
+    settings.Save();
+    EXPECT_TRUE(PathExists(dir / "shared/quillmark.cfg.lock"));
+    EXPECT_FALSE(PathExists(dir / "a/q.cfg.lock"));
+}
+
 TEST(SettingsFile, MissingOrUnreadableFileKeepsTheDefaults) {
     TTempDir dir;
     TAppSettings missing(dir / "none.cfg");

@@ -198,3 +198,17 @@ TEST(BytePatternTest, AMatcherThatGivesUpIsAnErrorNotTheEndOfTheMatches) {
     EXPECT_THROW(catastrophic.ForEachMatch(std::string(60, 'a') + "bc", [](const auto&) {}),
                  EPatternError);
 }
+
+// Counting on from the position before gives what counting from the line's start gives, in
+// order or not, across line ends and multi-byte characters.
+TEST(TextUtil, AColumnCounterAgreesWithColumnAt) {
+    const std::string text = "ab\xC3\xA9 cd\n\xE2\x82\xAC x\ty\n\nlast \xF0\x9F\x98\x80 z";
+    std::vector<size_t> positions;
+    for (size_t pos = 0; pos <= text.size() + 1; ++pos)
+        positions.push_back(pos);
+    for (const size_t pos : {size_t{12}, size_t{3}, size_t{0}, size_t{20}, size_t{13}})
+        positions.push_back(pos);
+    TColumnCounter counter(text);
+    for (const size_t pos : positions)
+        EXPECT_EQ(counter.ColumnAt(pos), ColumnAt(text, pos)) << pos;
+}

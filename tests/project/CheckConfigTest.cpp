@@ -15,7 +15,7 @@ TEST(CheckConfig, ListsAreSplitAndEveryChoiceIsCarriedOver) {
     settings.tabOrder.mode = 1;
     settings.tabOrder.tolerance = 3;
     settings.tabOrder.checkGaps = false;
-    settings.spelling.languages = "en_US, de_DE";
+    settings.spelling.languages = "en_US, de_DE,en_US,de_DE";
     settings.spelling.dfmProperties = "Caption, Hint";
     settings.spelling.camelCase = 1;
     settings.spelling.minWordLength = 5;
@@ -34,6 +34,7 @@ TEST(CheckConfig, ListsAreSplitAndEveryChoiceIsCarriedOver) {
     EXPECT_EQ(config.TabOrder.Mode, tomColumns);
     EXPECT_EQ(config.TabOrder.Tolerance, 3);
     EXPECT_FALSE(config.TabOrder.CheckGaps);
+    // A name given again is loaded once.
     EXPECT_EQ(config.Dictionaries.Languages, (TStrings{"en_US", "de_DE"}));
     EXPECT_EQ(config.Dictionaries.IgnoreWords, TStrings{"Teh"});
     EXPECT_EQ(config.Spelling.DfmProperties, (TStrings{"Caption", "Hint"}));

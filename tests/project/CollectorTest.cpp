@@ -464,4 +464,33 @@ TEST_F(CollectTest, AGroupProjectWithoutEntriesIsReportedAndTheOthersRead) {
     EXPECT_EQ(FCollection.ProjectsRead, 2);
 }
 
+// Groups each listing the next: read as deep as real projects go, then reported with the chain.
+TEST_F(CollectTest, AChainOfGroupsIsReadToItsDepthLimitAndTheChainNamed) {
+    WriteTestFile(FDir / "a.cpp", "");
+    WriteTestFile(FDir / "P.cbproj", "<Project><CppCompile Include=\"a.cpp\"/></Project>");
+    auto group = [](const std::string& member) {
+        return "<Project><ItemGroup><Projects Include=\"" + member + "\"/></ItemGroup></Project>";
+    };
+    auto chain = [&](int length) {
+        for (int i = 0; i < length; ++i)
+            WriteTestFile(
+                FDir / ("G" + std::to_string(i) + ".groupproj"),
+                group(i + 1 < length ? "G" + std::to_string(i + 1) + ".groupproj" : "P.cbproj"));
+    };
+    chain(100);
+    EXPECT_EQ(Collect(FDir / "G0.groupproj"), std::vector<std::string>{FDir / "a.cpp"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+    chain(300);
+    EXPECT_EQ(Collect(FDir / "G0.groupproj"), std::vector<std::string>{});
+    ASSERT_EQ(FCollection.Findings.Count(), 1);
+    const TFinding& finding = FCollection.Findings.Items(0);
+    EXPECT_EQ(finding.FileName, FDir / "G99.groupproj");
+    EXPECT_EQ(finding.Rule, TRule::ProjectNotRead);
+    EXPECT_TRUE(finding.Message.starts_with(
+        "Groups nested deeper than 100 levels, not read: G0.groupproj > G1.groupproj > "))
+        << finding.Message;
+    EXPECT_TRUE(finding.Message.ends_with(" > G99.groupproj > G100.groupproj")) << finding.Message;
+}
+
 } // namespace

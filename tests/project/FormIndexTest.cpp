@@ -115,6 +115,27 @@ TEST(FormIndex, TheNearestFormOfAClassWins) {
     EXPECT_EQ(index.FormOfClass("TfrmNone", "/p/app/Main.dfm"), "");
 }
 
+// Forms of one folder share the look-up of a class, yet each leaves out itself.
+TEST(FormIndex, FormsOfOneFolderGetTheirOwnAnswer) {
+    TFormIndex index;
+    const auto add = [&](const std::string& file) {
+        TFormHeader header;
+        header.Found = true;
+        header.ClassName = "TFra";
+        index.Add(file, header);
+    };
+    add("/p/f/A.dfm");
+    add("/p/C.dfm");
+    EXPECT_EQ(index.FormOfClass("TFra", "/p/f/A.dfm"), "/p/C.dfm") << "the next nearer level";
+    EXPECT_EQ(index.FormOfClass("TFra", "/p/f/X.dfm"), "/p/f/A.dfm");
+    add("/p/f/B.dfm");
+    EXPECT_EQ(index.FormOfClass("TFra", "/p/f/A.dfm"), "/p/f/B.dfm");
+    EXPECT_EQ(index.FormOfClass("TFra", "/p/f/B.dfm"), "/p/f/A.dfm");
+    EXPECT_EQ(index.FormOfClass("TFra", "/p/f/X.dfm"), "") << "equally near";
+    add("/p/f/D.dfm");
+    EXPECT_EQ(index.FormOfClass("TFra", "/p/f/A.dfm"), "");
+}
+
 TEST(FormIndex, IsBuiltFromTheFormsOnceWhenFirstNeeded) {
     TTempDir dir;
     WriteTestFile(dir / "a.dfm", "object A: TA\nend\n");

@@ -3,9 +3,12 @@
 #include "core/FileUtil.h"
 #include "project/ProjectWordList.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +41,75 @@ TEST(ProjectSettings, TheNearestFolderHoldingEitherFileIsTheProjects) {
     // Up to the root, where the search ends: the machine's temporary folder holds none.
     EXPECT_EQ(FindProjectFolder(dir / "elsewhere/Unit.cpp"), "");
     EXPECT_FALSE(Load(dir / "elsewhere").Found());
+}
+
+// What makes the search stop below a folder holding a settings file: the folder is set up by
+// the case, and the file above it is not taken.
+TEST(ProjectSettings, TheSearchStopsAtTheRepositoryHomeAndFoldersOthersCanWrite) {
+    struct TCase {
+        const char* Name;
+        std::function<void(const std::string& above, const std::string& checked)> Arrange;
+    };
+    const TCase cases[] = {
+        {"world-writable folder",
+         [](const std::string& above, const std::string&) { ::chmod(above.c_str(), 01777); }},
+        {"repository root",
+         [](const std::string&, const std::string& checked) {
+             WriteTestFile(checked + "/.git", "");
+         }},
+        {"home folder", [](const std::string&,
+                           const std::string& checked) { ::setenv("HOME", checked.c_str(), 1); }},
+        {"another user's folder",
+         [](const std::string& above, const std::string&) {
+             if (::geteuid() == 0)
+                 EXPECT_EQ(::chown(above.c_str(), 4242, 4242), 0);
+             else
+                 ::chmod(above.c_str(), 0777);
+         }},
+    };
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        WriteTestFile(dir / "shared/.quillmark.json", R"({"general": {"ignoredPaths": ["/"]}})");
+        WriteTestFile(dir / "shared/checkout/Unit.cpp", "");
+        EXPECT_EQ(FindProjectFolder(dir / "shared/checkout/Unit.cpp"), dir / "shared/") << c.Name;
+        c.Arrange(dir / "shared", dir / "shared/checkout");
+        EXPECT_EQ(FindProjectFolder(dir / "shared/checkout/Unit.cpp"), "") << c.Name;
+        // The folder where the search stops is still read.
+        WriteTestFile(dir / "shared/checkout/.quillmark-words.txt", "");
+        EXPECT_EQ(FindProjectFolder(dir / "shared/checkout/Unit.cpp"), dir / "shared/checkout/")
+            << c.Name;
+        ::setenv("HOME", home.c_str(), 1);
+        ::chmod((dir / "shared").c_str(), 0700);
+    }
+}
+
+// A link could make the run read (and quote) any file the user can read.
+TEST(ProjectSettings, LinksLeadingOutOfTheProjectAreRefusedAndNothingOfTheirTextIsQuoted) {
+    TTempDir dir;
+    WriteTestFile(dir / "secret.txt", "root:$6$hash:19000:0:99999:7:::\n");
+    WriteTestFile(dir / "repo/inside.json", "{\"spelling\": {\"words\": [\"ptrlen\"]}}");
+    fs::create_symlink(dir / "secret.txt", dir / "repo/.quillmark.json");
+    fs::create_symlink(dir / "secret.txt", dir / "repo/.quillmark-words.txt");
+    const TProjectSettings outside = Load(dir / "repo");
+    EXPECT_TRUE(outside.Words.empty());
+    ASSERT_EQ(outside.Findings.size(), 2u);
+    for (const std::string& message : Messages(outside))
+        EXPECT_EQ(message, "Project settings not used: it is a symbolic link leading out of the "
+                           "project's folder; the run uses your own settings");
+
+    fs::remove(dir / "repo/.quillmark-words.txt");
+    fs::remove(dir / "repo/.quillmark.json");
+    fs::create_symlink("inside.json", dir / "repo/.quillmark.json");
+    EXPECT_EQ(Load(dir / "repo").Words, TStrings{"ptrlen"});
+
+    // A parse error says where, not what it read.
+    fs::remove(dir / "repo/.quillmark.json");
+    WriteTestFile(dir / "repo/.quillmark.json", "root:$6$hash:19000");
+    const std::vector<std::string> messages = Messages(Load(dir / "repo"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].find("root"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("line 1, column 1"), std::string::npos) << messages[0];
 }
 
 TEST(ProjectSettings, ValuesGoOverTheUsersAndListsAreAddedToTheirs) {

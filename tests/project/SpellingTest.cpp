@@ -1,7 +1,9 @@
 #include "TestUtil.h"
 #include "project/Runner.h"
 #include "spelling/LexiconCache.h"
+#include "spelling/SpellingCheck.h"
 
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -214,6 +216,36 @@ TEST_F(SpellingTest, AWordOfALaterDictionaryIsKnown) {
     ASSERT_EQ(FFindings.size(), 2u);
     EXPECT_EQ(Finding(0).Context, "dictionary");
     EXPECT_EQ(Finding(1).Word, "wordz");
+}
+
+// The window's Stop does not wait for the rest of a large file: the check looks at the flag
+// before each text.
+TEST_F(SpellingTest, ACancelledRunSpellsNoFurtherTextOfTheFile) {
+    TSpellingCheck check(FConfig.Spelling, FConfig.Dictionaries, nullptr);
+    TFindingList problems;
+    ASSERT_TRUE(check.Prepare({0, 1}, problems));
+    std::atomic<bool> cancel = false;
+    for (const bool cancelled : {false, true}) {
+        cancel = cancelled;
+        TFileOutcome outcome;
+        outcome.Cancel = &cancel;
+        check.CheckSource(FDir / "a.cpp", "// fille\nint x; // wordz\n", outcome);
+        EXPECT_EQ(outcome.Findings.Count(), cancelled ? 0 : 2);
+    }
+}
+
+// A word as long as a file is held by its finding once, not again in the message.
+TEST_F(SpellingTest, AVeryLongWordIsCutInTheMessage) {
+    // Consonants in no repeating order: no run of one letter, which is taken for no word.
+    std::string word;
+    for (unsigned state = 1; word.size() < 5000;) {
+        state = state * 1103515245U + 12345U;
+        word += "bcdfghjklmnpqrstvwxz"[(state >> 16) % 20];
+    }
+    WriteTestFile(FDir / "a.cpp", "// " + word + "\n");
+    Run({FDir / "a.cpp"});
+    ASSERT_EQ(Words(), std::vector<std::string>{word});
+    EXPECT_EQ(Finding(0).Message, "Unknown word \"" + word.substr(0, 117) + "...\"");
 }
 
 TEST_F(SpellingTest, NoDictionaryMeansNoSpelling) {

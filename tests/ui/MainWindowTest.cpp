@@ -121,6 +121,16 @@ private slots:
         QCOMPARE(AppSettings.general.sourceExtensions, std::string("cpp,h,hpp,c,cc,cxx,dfm"));
     }
 
+    void TheTitleAndStatusShowAPathAsTheLogDoes() {
+        const std::string project = *FDir / "Proj\xE2\x80\xAEgpj.exe";
+        WriteTestFile(project + "/a.dfm", DuplicateTabOrderForm);
+        WriteTestFile(project + "/.quillmark.json", "{}");
+        TfrmMain main;
+        main.OpenProjectPath(project);
+        QCOMPARE(main.windowTitle(), QString("Proj\\u202egpj.exe - Quillmark"));
+        QVERIFY(main.statusPanel->text().endsWith("Proj\\u202egpj.exe/.quillmark.json"));
+    }
+
     void OpeningAFolderOrAFile() {
         const std::string project = MakeProject();
         WriteTestFile(*FDir / "R&D.cbproj", "<CppCompile Include=\"project/a.dfm\"/>");

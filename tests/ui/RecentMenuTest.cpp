@@ -63,6 +63,18 @@ private slots:
         QCOMPARE(Shown(menu), QStringList{"(- empty -)"} + Commands);
     }
 
+    // A caption must read as the path is: no override reversing it, no tab faking a shortcut.
+    void CaptionsShowControlsAndOverridesAsEscapes() {
+        QMenu menu;
+        TMru mru = MruOf({"/p/Proj\xE2\x80\xAEgpj.exe", "/p/a\tCtrl+Q", "/p/line\nbreak"});
+        FillRecentMenu(&menu, mru, nullptr);
+        QCOMPARE(Shown(menu),
+                 QStringList({"/p/line\\x0abreak", "/p/a\\x09Ctrl+Q", "/p/Proj\\u202egpj.exe"}) +
+                     Commands);
+        QCOMPARE(ItemAt(menu, 2)->data().toByteArray().toStdString(),
+                 std::string("/p/Proj\xE2\x80\xAEgpj.exe"));
+    }
+
     void AnEntryThatReopensAndRebuildsGetsItsPathIntact() {
         QMenu menu;
         // Not UTF-8: the caption cannot carry these bytes, the path must.
