@@ -1,5 +1,6 @@
 #include "checks/ControlClasses.h"
 
+#include "checks/ClassNameCache.h"
 #include "core/TextUtil.h"
 
 #include <string>
@@ -176,30 +177,10 @@ TControlClass LookUp(std::string_view className) {
     return Focusable;
 }
 
-// Forms use few classes, each many times: a small cache per thread spares the hashing.
-struct TCacheEntry {
-    std::string Name;
-    TControlClass Class;
-    bool Used = false;
-};
-
 } // namespace
 
 TControlClass ControlClass(std::string_view className) {
-    thread_local TCacheEntry cache[64];
-    size_t slot = className.size();
-    for (size_t i = 0; i < className.size() && i < 8; ++i)
-        slot = slot * 31 + static_cast<unsigned char>(className[className.size() - 1 - i]);
-    TCacheEntry& entry = cache[slot % 64];
-    if (entry.Used && entry.Name == className)
-        return entry.Class;
-    const TControlClass found = LookUp(className);
-    entry.Used = className.size() <= 64;
-    if (entry.Used) {
-        entry.Name.assign(className);
-        entry.Class = found;
-    }
-    return found;
+    return CachedByClassName<TControlClass, LookUp>(className);
 }
 
 const TControlClassRow* ControlClassRows(int& count) {

@@ -1,5 +1,6 @@
 #include "checks/KeyRoles.h"
 
+#include "checks/ClassNameCache.h"
 #include "checks/ControlClasses.h"
 #include "core/TextUtil.h"
 
@@ -14,13 +15,19 @@ struct TEnding {
 
 // The first ending that matches wins; what none matches is judged by the class table.
 constexpr TEnding Endings[] = {
-    {"mainmenu", TKeyRole::Menu},        {"popupmenu", TKeyRole::Menu},
-    {"actionlist", TKeyRole::NonVisual}, {"actionmanager", TKeyRole::NonVisual},
-    {"action", TKeyRole::NonVisual},     {"dialog", TKeyRole::NonVisual},
+    {"mainmenu", TKeyRole::Menu},
+    {"popupmenu", TKeyRole::Menu},
+    {"actionlist", TKeyRole::NonVisual},
+    {"actionmanager", TKeyRole::NonVisual},
+    {"action", TKeyRole::NonVisual},
+    {"dialog", TKeyRole::NonVisual},
     {"imagelist", TKeyRole::NonVisual},
-    {"tabsheet", TKeyRole::Sheet},       {"page", TKeyRole::Sheet},
-    {"statictext", TKeyRole::Label},     {"groupbox", TKeyRole::Control},
-    {"radiogroup", TKeyRole::Control},   {"toolbutton", TKeyRole::ToolButton},
+    {"tabsheet", TKeyRole::Sheet},
+    {"page", TKeyRole::Sheet},
+    {"statictext", TKeyRole::Label},
+    {"groupbox", TKeyRole::Control},
+    {"radiogroup", TKeyRole::Control},
+    {"toolbutton", TKeyRole::ToolButton},
     {"speedbutton", TKeyRole::Control},
 };
 
@@ -40,28 +47,8 @@ TKeyRole LookUp(std::string_view className) {
     return TKeyRole::Control;
 }
 
-struct TCacheEntry {
-    std::string Name;
-    TKeyRole Role = TKeyRole::Control;
-    bool Used = false;
-};
-
 } // namespace
 
-// Forms use few classes, each many times: a small cache per thread spares the lowering.
 TKeyRole KeyRoleOf(std::string_view className) {
-    thread_local TCacheEntry cache[64];
-    size_t slot = className.size();
-    for (size_t i = 0; i < className.size() && i < 8; ++i)
-        slot = slot * 31 + static_cast<unsigned char>(className[className.size() - 1 - i]);
-    TCacheEntry& entry = cache[slot % 64];
-    if (entry.Used && entry.Name == className)
-        return entry.Role;
-    const TKeyRole role = LookUp(className);
-    entry.Used = className.size() <= 64;
-    if (entry.Used) {
-        entry.Name.assign(className);
-        entry.Role = role;
-    }
-    return role;
+    return CachedByClassName<TKeyRole, LookUp>(className);
 }
