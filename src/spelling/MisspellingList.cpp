@@ -44,11 +44,18 @@ char LowerAscii(char c) {
     return IsAsciiUpper(c) ? static_cast<char>(c | 0x20) : c;
 }
 
-// Letter case ignored.
-bool KeyBefore(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return LowerAscii(x) < LowerAscii(y);
-    });
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}
+
+// The first eight bytes of word, in order: one number compares as the bytes would.
+std::uint64_t PrefixOf(std::string_view word) {
+    std::uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0);
+    return prefix;
 }
 
 size_t BucketIndex(char first) {
@@ -80,7 +87,12 @@ void TMisspellingList::Index() const {
         if (arrow == std::string_view::npos || arrow == 0 || arrow > longestKey ||
             !IsAsciiLetter(line.front()))
             continue;
-        FEntries[BucketIndex(line.front())].push_back(std::uint64_t{offset} << 8 | arrow);
+        const std::uint64_t entry = std::uint64_t{offset} << 8 | arrow;
+        const std::string_view key = line.substr(0, arrow);
+        if (std::any_of(key.begin(), key.end(), IsAsciiUpper))
+            FCapitalised.push_back(entry);
+        else
+            FEntries[BucketIndex(line.front())].push_back({PrefixOf(key), entry});
         const std::string_view corrections = Trimmed(line.substr(arrow + Arrow.size()));
         if (IsLowerCaseWord(corrections))
             FCommonWords.insert(corrections);
@@ -92,32 +104,50 @@ bool TMisspellingList::IsCommonWord(std::string_view word) const {
     return FCommonWords.contains(word);
 }
 
-const std::vector<std::uint64_t>* TMisspellingList::SortedBucketOf(std::string_view word) const {
+bool TMisspellingList::Before(const TLine& a, const TLine& b) const {
+    if (a.Prefix != b.Prefix)
+        return a.Prefix < b.Prefix;
+    const int order = KeyOf(a.Line).compare(KeyOf(b.Line));
+    return order < 0 || (order == 0 && a.Line < b.Line);
+}
+
+const std::vector<TMisspellingList::TLine>*
+TMisspellingList::SortedBucketOf(std::string_view word) const {
     if (word.empty() || !IsAsciiLetter(word.front()))
         return nullptr;
     const size_t letter = BucketIndex(word.front());
-    std::vector<std::uint64_t>& bucket = FEntries[letter];
+    std::vector<TLine>& bucket = FEntries[letter];
     std::call_once(FEntriesSorted[letter], [&] {
-        // Stable: of a word listed twice, the first line counts.
-        std::stable_sort(bucket.begin(), bucket.end(), [this](std::uint64_t a, std::uint64_t b) {
-            return KeyBefore(KeyOf(a), KeyOf(b));
-        });
+        // Of a word listed twice, the first line counts: the lines keep their order.
+        std::sort(bucket.begin(), bucket.end(),
+                  [this](const TLine& a, const TLine& b) { return Before(a, b); });
     });
     return &bucket;
 }
 
 TListedMisspelling TMisspellingList::Find(std::string_view word) const {
     std::call_once(FIndexed, [this] { Index(); });
-    const std::vector<std::uint64_t>* bucket = SortedBucketOf(word);
+    const std::string lower = AsciiLower(word);
+    const std::vector<TLine>* bucket = SortedBucketOf(lower);
     if (!bucket)
         return {};
-    const auto found = std::lower_bound(
-        bucket->begin(), bucket->end(), word,
-        [this](std::uint64_t line, std::string_view key) { return KeyBefore(KeyOf(line), key); });
-    if (found == bucket->end() || KeyOf(*found).size() != word.size() ||
-        KeyBefore(word, KeyOf(*found)))
-        return {};
-    const std::string_view line = LineAt(*found >> 8);
+    const std::uint64_t prefix = PrefixOf(lower);
+    const auto first = std::lower_bound(
+        bucket->begin(), bucket->end(), lower, [&](const TLine& line, std::string_view key) {
+            return line.Prefix != prefix ? line.Prefix < prefix : KeyOf(line.Line) < key;
+        });
+    std::uint64_t found = 0;
+    if (first != bucket->end() && KeyOf(first->Line) == lower) {
+        found = first->Line;
+    } else {
+        const auto capitalised =
+            std::find_if(FCapitalised.begin(), FCapitalised.end(),
+                         [&](std::uint64_t line) { return SameIgnoringCase(KeyOf(line), word); });
+        if (capitalised == FCapitalised.end())
+            return {};
+        found = *capitalised;
+    }
+    const std::string_view line = LineAt(found >> 8);
     TListedMisspelling listed;
     const std::vector<std::string_view> parts =
         CommaParts(Trimmed(line.substr(word.size() + Arrow.size())));

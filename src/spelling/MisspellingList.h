@@ -39,14 +39,21 @@ public:
     bool IsCommonWord(std::string_view word) const;
 
 private:
-    // Lines of the text, each as its offset times 256 plus the length of its misspelling, by
-    // the first letter of the misspelling.
-    using TBuckets = std::array<std::vector<std::uint64_t>, 26>;
+    // A line of the text: its offset times 256 plus the length of its misspelling, and the
+    // misspelling's first eight letters as a number, which orders most lines without reading
+    // them.
+    struct TLine {
+        std::uint64_t Prefix;
+        std::uint64_t Line;
+    };
+    // Lines by the first letter of the misspelling.
+    using TBuckets = std::array<std::vector<TLine>, 26>;
 
     // Indexing only sorts the lines by first letter, and the lines of a letter are sorted when
     // a word of that letter is first asked: a run asks about few words.
     void Index() const;
-    const std::vector<std::uint64_t>* SortedBucketOf(std::string_view word) const;
+    const std::vector<TLine>* SortedBucketOf(std::string_view word) const;
+    bool Before(const TLine& a, const TLine& b) const;
     std::string_view LineAt(size_t offset) const;
     std::string_view KeyOf(std::uint64_t line) const;
 
@@ -54,8 +61,10 @@ private:
     const TMappedFile FFile;
     const std::string_view FBytes;
     mutable std::once_flag FIndexed;
-    // Lines by the first letter of their misspelling.
+    // Lines by the first letter of their misspelling, where it is in lower case; the few with
+    // a capital are apart.
     mutable TBuckets FEntries;
+    mutable std::vector<std::uint64_t> FCapitalised;
     mutable std::array<std::once_flag, 26> FEntriesSorted;
     // The one corrections that are words of lower-case letters.
     mutable std::unordered_set<std::string_view> FCommonWords;

@@ -348,16 +348,22 @@ namespace {
 // A token of code: it holds a mark of code (p->next, Foo::Bar, a==b, f(), x[i], a=b, i++), or is
 // an operator standing alone (<<, &, *).
 bool IsCodeToken(std::string_view token) {
-    static constexpr std::array<std::string_view, 14> codeMarks = {
-        "->", "::", "==", "!=", "+=", "-=", "++", "--", "&&", "||", "()", "[", "=", ";"};
-    if (std::any_of(codeMarks.begin(), codeMarks.end(),
-                    [&](std::string_view mark) { return token.find(mark) != std::string::npos; }))
-        return true;
+    // Marks of two characters: "->", "::", "==", "!=", "+=", "-=", "++", "--", "&&", "||", "()".
+    static constexpr std::string_view pairs = "->::==!=+=-=++--&&||()";
+    for (size_t pos = 0; pos < token.size(); ++pos) {
+        const char c = token[pos];
+        if (c == '[' || c == '=' || c == ';')
+            return true;
+        if (pos + 1 < token.size())
+            for (size_t pair = 0; pair < pairs.size(); pair += 2)
+                if (pairs[pair] == c && pairs[pair + 1] == token[pos + 1])
+                    return true;
+    }
     constexpr std::string_view operators = "+-*/%<>!&|^~?";
     // A dash alone is a sentence's as often.
-    return !token.empty() && token != "-" && std::all_of(token.begin(), token.end(), [&](char c) {
-        return operators.find(c) != std::string_view::npos;
-    });
+    return token != "-" && std::all_of(token.begin(), token.end(), [&](char c) {
+               return operators.find(c) != std::string_view::npos;
+           });
 }
 
 // A word of prose: two letters or more, with the punctuation of a sentence around them. A single
@@ -373,23 +379,32 @@ bool IsProseToken(std::string_view token) {
                       static_cast<unsigned char>(c) >= 0x80;
            });
 }
+
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 } // namespace
 
 bool LooksLikeCode(std::string_view s) {
-    const std::string t = TrimControl(s);
-    if (t.empty())
+    while (!s.empty() && IsBlankOrControl(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlankOrControl(s.back()))
+        s.remove_suffix(1);
+    if (s.empty())
         return false;
-    if (t.back() == ';' || t.back() == '{' || t.back() == '}')
+    if (s.back() == ';' || s.back() == '{' || s.back() == '}')
         return true;
-    if (t.starts_with("#include") || t.starts_with("#define"))
+    if (s.starts_with("#include") || s.starts_with("#define"))
         return true;
     int codeTokens = 0;
     int words = 0;
-    for (const std::string& token : SplitString(ReplaceChar(t, '\t', ' '), ' ')) {
-        if (IsCodeToken(token))
-            ++codeTokens;
-        else if (IsProseToken(token))
-            ++words;
-    }
+    ForEachRun(
+        s, [](char c) { return !IsBlankOrControl(c); },
+        [&](std::string_view token) {
+            if (IsCodeToken(token))
+                ++codeTokens;
+            else if (IsProseToken(token))
+                ++words;
+        });
     return codeTokens > words;
 }
