@@ -57,9 +57,9 @@ private:
     std::string_view LineAt(size_t offset) const;
     std::string_view KeyOf(std::uint64_t line) const;
 
-    const std::string FText;
-    const TMappedFile FFile;
-    const std::string_view FBytes;
+    std::string FText;
+    TMappedFile FFile;
+    std::string_view FBytes;
     mutable std::once_flag FIndexed;
     // Lines by the first letter of their misspelling, where it is in lower case; the few with
     // a capital are apart.
