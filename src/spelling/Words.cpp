@@ -450,12 +450,13 @@ void CollectUnknownWords(std::string_view text, const TSpellOptions& options,
     TUnknownWords unknown{unknownWords, offsets, text};
     std::string scratch;
     // The dictionaries know few words with the "'s" English adds to any noun (deflate's), nor
-    // the plurals of words of the trade (dialogs).
+    // the plurals of words of the trade (dialogs). An s doubled (processs) is a slip, no plural.
     auto askWord = [&](std::string_view word) {
         if (lookup.Knows(word))
             return;
         std::string_view stem = WithoutPossessive(word);
-        if (stem.size() == word.size() && word.size() > 3 && word.back() == 's')
+        if (stem.size() == word.size() && word.size() > 3 && word.ends_with('s') &&
+            !word.ends_with("ss"))
             stem.remove_suffix(1);
         if (stem.size() == word.size() || !lookup.Knows(stem))
             unknown.Add(word);

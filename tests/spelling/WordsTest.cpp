@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"a list of other values is code", "0:fox,1:Fsat,x:Slwo", {}},
         TTextCase{"the labels of a value list are prose", "0:fox,1:Fsat,12:Slwo", {"Fsat", "Slwo"}},
         TTextCase{"emphasis is prose", "*emphasiz* the fox", {"emphasiz"}},
+        TTextCase{
+            "the plural of a known word is known, an s doubled is not", "foxs foxss", {"foxss"}},
         TTextCase{"affixes of a hyphen chain are no words",
                   "tri-fox non-OOB-ify fox-brwon wel-fox",
                   {"brwon", "wel"}},
